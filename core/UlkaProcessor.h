@@ -1,0 +1,209 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "core/BlockEvent.h"
+#include "core/ParameterTable.h"
+#include "core/Sequencer.h"
+#include "core/SequencerRecords.h"
+#include "core/UiNote.h"
+#include "engine/Chorus.h"
+#include "engine/MasterEq.h"
+#include "engine/SampleEngine.h"
+#include "engine/SampleMap.h"
+#include "engine/SpaceProcessor.h"
+#include "engine/VoicePool.h"
+#include "library/MidiLearnMap.h"
+#include "library/PresetManager.h"
+
+// The instrument: the processor a host or the standalone shell creates. It
+// owns the parameters, the sequencer data, the voices, the sampler and the
+// master effects, and it is the one object through which the editor and the
+// preset code change the instrument.
+class UlkaProcessor : public juce::AudioProcessor,
+                      public juce::AudioProcessorValueTreeState::Listener,
+                      private juce::Timer
+{
+public:
+    static constexpr int kNumVoices = 16;
+    static constexpr int kMaxHeldKeys = 16;
+    static constexpr int kNumFxModValues = 11;
+
+    UlkaProcessor();
+    ~UlkaProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    //==============================================================================
+    // Block processing (audio thread).
+    void syncLiveParameters() noexcept;
+    void updateTransportSettings() noexcept;
+    int getOversamplingFactor() const noexcept;
+
+    // Step trigger and master-effect locks (audio thread).
+    void triggerStep (const ulka::SequencerEvent& event, double bpm) noexcept;
+    void updateSoundingVoicesFromStep (int track, int step, double bpm) noexcept;
+    void applyFxLocks (int track, const ulka::Step& step) noexcept;
+    void clearFxLocks() noexcept;
+    void buildTrackSound (int track, float* out) noexcept;
+
+    //==============================================================================
+    // Track sounds and the pattern bank (message thread unless noted).
+    void captureTrackSound();
+    // All eight track sounds take the current parameter values.
+    void initTrackSoundsFromParameters();
+    // Writes the edited track's sound into the parameters (after a pattern switch).
+    void pushTrackSoundToParameters();
+    void selectTrack (int track);
+    void copyTrackSound (int fromTrack, int toTrack);
+    void storeCurrentPattern();
+    // Message or audio thread; returns the pattern that was queued.
+    int switchToPattern (int slot);
+    void selectPattern (int slot);
+    void clearAllPatterns();
+    bool hasPattern (int slot) const;
+
+    //==============================================================================
+    // Parameter-lock editing (message thread).
+    int getCurrentTrack() const noexcept;
+    void beginStepLockEdit (int step);
+    void endStepLockEdit();
+    void getStepLockMask (int step, bool* out);
+    void removeStepLock (int step, int parameterIndex);
+
+    //==============================================================================
+    // Editor notes and note recording.
+    static constexpr int kUiNoteQueueCapacity = 512;
+    void queueNoteOn (int note, float velocity);
+    void queueNoteOff (int note);
+    void recordNoteIntoStep (int note, float velocity) noexcept;
+
+    // The current value of a parameter in its own units.
+    float getParameterValue (int index) const noexcept { return rawValues[(size_t) index]->load(); }
+
+    //==============================================================================
+    juce::AudioProcessorValueTreeState parameters;
+
+    std::atomic<float> peakDb { -60.0f };
+    std::atomic<float> peakLeft { 0.0f }, peakRight { 0.0f };
+    std::atomic<float> rmsLeft { 0.0f }, rmsRight { 0.0f };
+    std::atomic<int> activeVoiceCount { 0 };
+    std::atomic<int> selectedTrackStep { -1 };
+    std::array<std::atomic<int>, ulka::kNumTracks> currentStep;
+    std::atomic<int> lastPlayedNote { 60 };
+
+    juce::SpinLock uiNoteLock;
+    std::vector<ulka::UiNote> uiNoteQueue;
+
+    std::atomic<bool> hostPlaying { false };
+    std::atomic<double> hostBpm { 120.0 };
+    std::atomic<bool> internalPlay { false };
+    std::atomic<int> recordMode { 0 }; // 0 off, 1 live record, 2 step entry
+    std::atomic<int> stepEntryPosition { 0 };
+
+    juce::SpinLock tracksLock;
+    ulka::Pattern workingPattern;
+    ulka::TrackSound trackSoundValues[ulka::kNumTracks];
+    juce::SpinLock soundsLock;
+    std::array<std::unique_ptr<ulka::PatternSlot>, ulka::kNumPatternSlots> patternBank;
+    std::atomic<int> currentPattern { 0 };
+    std::atomic<int> queuedPattern { -1 };
+
+    ulka::SampleMap sampleMap;
+    ulka::VoicePool voicePool;
+    ulka::Sequencer sequencer;
+    ulka::SampleEngine sampleEngine;
+    juce::AudioFormatManager formatManager;
+    ulka::Chorus chorus;
+    ulka::MasterEq masterEq;
+    ulka::SpaceProcessor space;
+    ulka::TransportSettings transport;
+
+    float fxLockValues[ulka::kNumParameters] = {};
+    bool fxLockActive[ulka::kNumParameters] = {};
+    int fxLockOwner[ulka::kNumParameters] = {};
+    float fxModValues[kNumFxModValues] = {};
+    int spaceTailSamples = 0;
+    double sampleRate = 48000.0;
+
+    std::array<std::atomic<float>*, ulka::kNumParameters> rawValues {};
+    float liveValues[ulka::kNumParameters] = {};
+    std::array<std::atomic<float>, ulka::kNumParameters> lockEditBackup;
+    float voiceSounds[kNumVoices][ulka::kNumParameters] = {};
+    std::atomic<int> editedTrack { 0 };
+    std::atomic<bool> soundPushPending { false };
+    juce::ValueTree restoredPatterns;
+    std::atomic<int> heldStep { -1 };
+    std::atomic<bool> lockEditActive { false };
+    std::atomic<bool> suppressLockRecording { false };
+    std::array<std::atomic<int>, kMaxHeldKeys> heldKeys;
+    std::atomic<int> heldKeyCount { 0 };
+    juce::AudioBuffer<float> scratchBuffer;
+
+    // What the message thread reads of the block's transport settings.
+    std::atomic<int> transportTrack { 0 };
+    std::atomic<int> transportTranspose { 0 };
+
+    // Bumped under the sounds lock when a message-thread operation starts and
+    // ends changing the track sounds or the parameters that feed them; the
+    // per-block capture writes only when no such operation overlapped it.
+    std::atomic<std::uint32_t> soundGeneration { 0 };
+    std::atomic<int> soundEditsInProgress { 0 };
+
+    // The block's event lists, kept here so the audio thread never allocates.
+    static constexpr int kMaxBlockEvents = 512;
+    ulka::SequencerEvent sequencerEvents[ulka::Sequencer::kMaxEvents];
+    ulka::SequencerEvent splitEvents[ulka::Sequencer::kMaxEvents];
+    ulka::BlockEvent blockEvents[kMaxBlockEvents];
+
+    std::unique_ptr<ulka::PresetManager> presetManager;
+    ulka::MidiLearnMap midiLearnMap;
+
+private:
+    void timerCallback() override;
+
+    // Message-thread helpers.
+    void setParameterWithNotification (int index, float value);
+    void beginSoundEdit();
+    void endSoundEdit();
+    // Under both locks: the working pattern and sounds go to the current slot,
+    // the given slot's come in. False when the switch is not possible.
+    bool swapInPatternLocked (int slot) noexcept;
+
+    // Audio thread: the sound capture of syncLiveParameters.
+    void captureLiveValuesIntoEditedTrack (std::uint32_t generation, int track) noexcept;
+    // Audio thread: the queued pattern switch, claiming the queue.
+    void switchToQueuedPattern() noexcept;
+    int findQueuedSwitchSample (const ulka::PlayHeadState& playHead, int numSamples) const noexcept;
+    void handleMidi (const juce::MidiBuffer& midi, int numSamples, int& eventCount) noexcept;
+    void drainUiNotes (int& eventCount) noexcept;
+    void dispatchEvent (const ulka::BlockEvent& event, double bpm) noexcept;
+    void finishBlock (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UlkaProcessor)
+};
