@@ -1,0 +1,105 @@
+#include "engine/Oscillator.h"
+
+#include "engine/PolyBlep.h"
+#include "engine/WavetableBank.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ulka
+{
+namespace
+{
+constexpr float kTwoPi = 6.28318530717958647692f;
+// The saw and triangle are corrected into a staircase of this many steps.
+constexpr float kStairs = 256.0f;
+
+inline bool inUnitRange (float p) noexcept
+{
+    return p >= 0.0f && p < 1.0f;
+}
+} // namespace
+
+float Oscillator::pulseWidth (float shape) noexcept
+{
+    return std::round ((shape * 0.9f + 0.05f) * 256.0f) / 256.0f;
+}
+
+int Oscillator::wavetableLevel (float dt) noexcept
+{
+    for (int k = 0; k < WavetableBank::kLevels; ++k)
+        if (static_cast<float> (WavetableBank::kMaxHarmonics >> k) * dt <= 0.5f)
+            return k;
+    return WavetableBank::kLevels - 1;
+}
+
+float Oscillator::tick (float frequencyHz, int wave, float shape, float phaseMod) noexcept
+{
+    const float dt = frequencyHz / sampleRate;
+    wrapped = false;
+
+    float p = phase;
+    if (phaseMod != 0.0f)
+    {
+        p = frac (phase + phaseMod);
+        if (!inUnitRange (p))
+            p = 0.0f;
+    }
+
+    const int w = std::clamp (wave, 0, static_cast<int> (lastWavetable));
+    float out;
+    switch (w)
+    {
+    case saw:
+        out = 2.0f * p - 1.0f - polyBlep (p, dt) - bandLimitedSaw (p, dt, kStairs) * (1.0f / kStairs);
+        break;
+    case pulse:
+    {
+        const float width = pulseWidth (shape);
+        out = (p < width ? 1.0f : -1.0f) + polyBlep (p, dt) - polyBlep (frac (p - width), dt);
+        break;
+    }
+    case triangle:
+    {
+        const float q = (p < 0.5f ? 1.0f : -1.0f) + polyBlep (p, dt) - polyBlep (frac (p - 0.5f), dt);
+        triangleState = 4.0f * dt * q + 0.999f * triangleState;
+        out = triangleState + bandLimitedSaw (p, dt, kStairs) * (p < 0.5f ? -2.0f / kStairs : 2.0f / kStairs);
+        break;
+    }
+    case sine:
+        out = std::sin (kTwoPi * p);
+        break;
+    default:
+    {
+        const auto& bank = WavetableBank::get();
+        const int level = wavetableLevel (dt);
+        const float s = shape > 0.0f ? (shape < 1.0f ? shape : 1.0f) : 0.0f;
+        const float f = s * static_cast<float> (WavetableBank::kFrames - 1);
+        const int j = static_cast<int> (f);
+        const int j2 = j + 1 < WavetableBank::kFrames ? j + 1 : j;
+        const float x = p * static_cast<float> (WavetableBank::kSize);
+        const int n = static_cast<int> (x);
+        const float a = x - static_cast<float> (n);
+        const int table = w - firstWavetable;
+        const float* f1 = bank.frame (table, j, level);
+        const float* f2 = bank.frame (table, j2, level);
+        const int i0 = n & WavetableBank::kMask;
+        const int i1 = (n + 1) & WavetableBank::kMask;
+        const float v1 = f1[i0] + (f1[i1] - f1[i0]) * a;
+        const float v2 = f2[i0] + (f2[i1] - f2[i0]) * a;
+        out = v1 + (v2 - v1) * (f - static_cast<float> (j));
+        break;
+    }
+    }
+
+    phase += dt;
+    if (!inUnitRange (phase))
+    {
+        phase -= std::floor (phase);
+        if (!inUnitRange (phase))
+            phase = 0.0f;
+        wrapped = true;
+    }
+    return out;
+}
+} // namespace ulka
