@@ -5,7 +5,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
 
-bash "$root/scripts/build.sh" "$build"
+bash "$root/scripts/build.sh" "$build" -DULKA_SANITIZER_BUILDS="$root/build-sanitizers"
+bash "$root/scripts/build-sanitizers.sh" "$root/build-sanitizers"
 
 home=$(mktemp -d /tmp/ulka-test-home.XXXXXX)
 display=":$((90 + RANDOM % 400))"
