@@ -102,6 +102,11 @@ const WavetableBank& WavetableBank::get() noexcept
 
 WavetableBank::WavetableBank()
 {
+    render (data);
+}
+
+void WavetableBank::render (float* destination)
+{
     std::vector<double> amplitudes (kMaxHarmonics + 1);
     std::vector<std::complex<double>> bins (kSize);
 
@@ -138,7 +143,7 @@ WavetableBank::WavetableBank()
                 }
 
                 // Every level keeps the loudness of the full wave.
-                float* out = data + ((t * kFrames + j) * kLevels + k) * kSize;
+                float* out = destination + ((t * kFrames + j) * kLevels + k) * kSize;
                 for (int n = 0; n < kSize; ++n)
                     out[n] = static_cast<float> (bins[(size_t) n].real() / level0Peak);
             }

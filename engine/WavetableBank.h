@@ -25,6 +25,10 @@ public:
     // build it on the audio thread.
     static void prepare() noexcept { get(); }
 
+    // Computes a whole bank into destination (kTotalSamples floats, in
+    // [table][frame][level][sample] order). Allocates its working space.
+    static void render (float* destination);
+
     // One frame at one level: kSize samples.
     const float* frame (int table, int frameIndex, int level) const noexcept
     {

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -120,5 +122,15 @@ TEST (WavetableBank, VoxFramesPeakAtTheirFirstFormant)
     EXPECT_GT (harmonicOf (frame, 7), harmonicOf (frame, 4));
     EXPECT_GT (harmonicOf (frame, 7), harmonicOf (frame, 10));
     EXPECT_LT (harmonicOf (frame, 65), 1e-6);
+}
+} // namespace
+
+namespace
+{
+TEST (WavetableBank, RenderingAgainGivesTheSameBank)
+{
+    std::vector<float> again ((size_t) WavetableBank::kTotalSamples);
+    WavetableBank::render (again.data());
+    EXPECT_EQ (std::memcmp (again.data(), WavetableBank::get().frame (0, 0, 0), again.size() * sizeof (float)), 0);
 }
 } // namespace
