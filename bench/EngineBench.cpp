@@ -19,7 +19,7 @@ namespace
 {
 void oscillatorTick (benchmark::State& state)
 {
-    const int wave = (int) state.range (0);
+    const int wave = (int)state.range (0);
     ulka::WavetableBank::prepare();
     ulka::Oscillator osc;
     osc.sampleRate = 96000.0f;
@@ -34,7 +34,7 @@ BENCHMARK (oscillatorTick)->DenseRange (0, 7)->ArgName ("wave");
 
 void filterProcess (benchmark::State& state)
 {
-    const int mode = (int) state.range (0);
+    const int mode = (int)state.range (0);
     const bool moving = state.range (1) != 0;
     ulka::VoiceFilter filter;
     filter.sampleRate = 96000.0f;
@@ -58,7 +58,7 @@ void decimate (benchmark::State& state)
 {
     ulka::HalfbandDecimator d;
     d.design();
-    d.reset ((int) state.range (0));
+    d.reset ((int)state.range (0));
     float sub[4] = {0.1f, -0.2f, 0.3f, 0.05f};
     for (auto _ : state)
     {
@@ -99,7 +99,7 @@ void lfoTick (benchmark::State& state)
 {
     ulka::Lfo lfo1, lfo2;
     lfo1.startFade (0.5f);
-    const int wave = (int) state.range (0);
+    const int wave = (int)state.range (0);
     for (auto _ : state)
     {
         benchmark::DoNotOptimize (lfo1.tick (2.4f, wave));
@@ -112,7 +112,7 @@ void voiceParamsBuild (benchmark::State& state)
 {
     std::vector<float> values (ulka::kNumParameters);
     for (int i = 0; i < ulka::kNumParameters; ++i)
-        values[(size_t) i] = ulka::parameterSpec (i).defaultValue;
+        values[(size_t)i] = ulka::parameterSpec (i).defaultValue;
     values[88] = 1.0f; // synced LFO 1
     ulka::VoiceParams p;
     for (auto _ : state)
@@ -126,7 +126,7 @@ BENCHMARK (voiceParamsBuild);
 
 void wavetableBankBuild (benchmark::State& state)
 {
-    std::vector<float> bank ((size_t) ulka::WavetableBank::kTotalSamples);
+    std::vector<float> bank ((size_t)ulka::WavetableBank::kTotalSamples);
     for (auto _ : state)
     {
         ulka::WavetableBank::render (bank.data());

@@ -24,8 +24,8 @@ float coefficient (float sampleRate, float seconds, float timeConstants) noexcep
 
 void Envelope::setTimes (float attackSeconds, float decaySeconds, float sustainLevel, float releaseSeconds) noexcept
 {
-    if (attackSeconds == attackTime && decaySeconds == decayTime && releaseSeconds == releaseTime
-        && sustainLevel == sustain)
+    if (attackSeconds == attackTime && decaySeconds == decayTime && releaseSeconds == releaseTime &&
+        sustainLevel == sustain)
         return;
     attackTime = attackSeconds;
     decayTime = decaySeconds;

@@ -26,8 +26,7 @@ void designStage (float* coef, int taps, float beta) noexcept
 }
 
 // Symmetric half-band form: the centre tap and the taps at odd distances.
-template <int Pairs>
-inline float runStage (float* ring, int32_t& index, const float* coef, float a, float b) noexcept
+template <int Pairs> inline float runStage (float* ring, int32_t& index, const float* coef, float a, float b) noexcept
 {
     constexpr int delay = 2 * Pairs;
     constexpr int centre = 2 * Pairs - 1;

@@ -17,9 +17,6 @@ struct LoadedSample
     bool loaded = false;
     std::string error; // why decoding failed
 
-    int64_t numFrames() const noexcept
-    {
-        return channels.empty() ? 0 : static_cast<int64_t> (channels.front().size());
-    }
+    int64_t numFrames() const noexcept { return channels.empty() ? 0 : static_cast<int64_t> (channels.front().size()); }
 };
 } // namespace ulka

@@ -18,7 +18,7 @@ struct SampleMap
     static constexpr int32_t kDefaultSliceBaseNote = 36;
 
     std::vector<SampleZone> zones;
-    std::string sliceSourcePath;      // the file sliced last
+    std::string sliceSourcePath;       // the file sliced last
     std::vector<int64_t> sliceMarkers; // slice start frames, ascending, the first 0
     int32_t sliceBaseNote = kDefaultSliceBaseNote;
 };

@@ -44,10 +44,7 @@ struct SampleZone
     }
 
     // The frame after the last one played, for a sample of `length` frames.
-    int64_t playEnd (int64_t length) const noexcept
-    {
-        return end < 0 || end > length ? length : end;
-    }
+    int64_t playEnd (int64_t length) const noexcept { return end < 0 || end > length ? length : end; }
 
     // A loop plays only when its points lie inside the sample in order.
     bool loopPlays (int64_t length) const noexcept

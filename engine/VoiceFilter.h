@@ -10,8 +10,8 @@ struct VoiceFilter
 {
     float sampleRate = 48000.0f;
     float s[4] = {};
-    float y = 0.0f;    // last solved input of the stage chain
-    float g = 0.0f;    // cached stage coefficient
+    float y = 0.0f;           // last solved input of the stage chain
+    float g = 0.0f;           // cached stage coefficient
     float lastCutoff = -1.0f; // cutoff g was computed for; -1 forces a new one
 
     // Clears the states and forces a new coefficient.

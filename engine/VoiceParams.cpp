@@ -96,7 +96,10 @@ constexpr float kBendRanges[3] = {2, 12, 48};
 class Reader
 {
 public:
-    explicit Reader (const float* v) noexcept : values (v) {}
+    explicit Reader (const float* v) noexcept
+        : values (v)
+    {
+    }
 
     float value (int index) const noexcept
     {

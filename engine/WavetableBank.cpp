@@ -23,9 +23,8 @@ constexpr double kFormants[WavetableBank::kFrames][3] = {
 
 // Drawbar settings of the "Organ" frames and the harmonics they feed.
 constexpr int kDrawbars[WavetableBank::kFrames][9] = {
-    {8, 0, 0, 0, 0, 0, 0, 0, 0}, {8, 0, 8, 0, 0, 0, 0, 0, 0}, {8, 0, 8, 8, 0, 0, 0, 0, 0},
-    {8, 8, 8, 0, 0, 0, 0, 0, 0}, {8, 0, 8, 8, 8, 0, 0, 0, 0}, {8, 8, 8, 8, 8, 8, 0, 0, 0},
-    {8, 6, 8, 8, 6, 8, 4, 4, 4}, {8, 8, 8, 8, 8, 8, 8, 8, 8},
+    {8, 0, 0, 0, 0, 0, 0, 0, 0}, {8, 0, 8, 0, 0, 0, 0, 0, 0}, {8, 0, 8, 8, 0, 0, 0, 0, 0}, {8, 8, 8, 0, 0, 0, 0, 0, 0},
+    {8, 0, 8, 8, 8, 0, 0, 0, 0}, {8, 8, 8, 8, 8, 8, 0, 0, 0}, {8, 6, 8, 8, 6, 8, 4, 4, 4}, {8, 8, 8, 8, 8, 8, 8, 8, 8},
 };
 constexpr int kDrawbarHarmonics[9] = {1, 3, 2, 4, 6, 8, 10, 12, 16};
 
@@ -37,7 +36,7 @@ void voxHarmonics (int j, double* a) noexcept
     {
         const double hz = 110.0 * i;
         const double r1 = (hz - f[0]) / b1, r2 = (hz - f[1]) / b2, r3 = (hz - f[2]) / b3;
-        a[i] = (1.0 / (1.0 + r1 * r1) + 0.6 / (1.0 + r2 * r2) + 0.6 / (1.0 + r3 * r3)) / std::sqrt ((double) i);
+        a[i] = (1.0 / (1.0 + r1 * r1) + 0.6 / (1.0 + r2 * r2) + 0.6 / (1.0 + r3 * r3)) / std::sqrt ((double)i);
     }
 }
 
@@ -125,12 +124,12 @@ void WavetableBank::render (float* destination)
                 const int top = kMaxHarmonics >> k;
                 for (int i = 1; i <= top; ++i)
                 {
-                    if (amplitudes[(size_t) i] == 0.0)
+                    if (amplitudes[(size_t)i] == 0.0)
                         continue;
                     const double phi = kPi * static_cast<double> ((i * i) % (2 * kMaxHarmonics)) / kMaxHarmonics;
-                    const auto c = std::polar (amplitudes[(size_t) i] * 0.5, phi);
-                    bins[(size_t) i] += c;
-                    bins[(size_t) (kSize - i)] += std::conj (c);
+                    const auto c = std::polar (amplitudes[(size_t)i] * 0.5, phi);
+                    bins[(size_t)i] += c;
+                    bins[(size_t)(kSize - i)] += std::conj (c);
                 }
                 fft (bins.data(), kLog2Size, true);
 
@@ -145,7 +144,7 @@ void WavetableBank::render (float* destination)
                 // Every level keeps the loudness of the full wave.
                 float* out = destination + ((t * kFrames + j) * kLevels + k) * kSize;
                 for (int n = 0; n < kSize; ++n)
-                    out[n] = static_cast<float> (bins[(size_t) n].real() / level0Peak);
+                    out[n] = static_cast<float> (bins[(size_t)n].real() / level0Peak);
             }
         }
     }

@@ -33,16 +33,16 @@ double levelThrough (int factor, double hz)
         landed = kHostRate - landed;
 
     const int settle = 256, count = 48000;
-    std::vector<float> out ((size_t) count);
+    std::vector<float> out ((size_t)count);
     long long n = 0;
     for (int i = 0; i < settle + count; ++i)
     {
         float sub[4];
         for (int k = 0; k < factor; ++k, ++n)
-            sub[k] = (float) std::sin (2.0 * kPi * hz * (double) n / inRate);
+            sub[k] = (float)std::sin (2.0 * kPi * hz * (double)n / inRate);
         const float y = d.decimate (sub);
         if (i >= settle)
-            out[(size_t) (i - settle)] = y;
+            out[(size_t)(i - settle)] = y;
     }
     return ulka::test::toneMagnitude (out.data(), out.size(), landed, kHostRate);
 }

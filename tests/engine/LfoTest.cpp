@@ -12,7 +12,7 @@ using ulka::Lfo;
 
 std::vector<float> run (Lfo& lfo, float rate, int wave, int count)
 {
-    std::vector<float> out ((size_t) count);
+    std::vector<float> out ((size_t)count);
     for (auto& v : out)
         v = lfo.tick (rate, wave);
     return out;
@@ -23,7 +23,7 @@ TEST (Lfo, SquareFlipsAtHalfCycleToTheSample)
     Lfo lfo;
     const auto out = run (lfo, 750.0f, 2, 640); // 64 samples per cycle
     for (int i = 0; i < 640; ++i)
-        EXPECT_EQ (out[(size_t) i], (i % 64) < 32 ? 1.0f : -1.0f) << i;
+        EXPECT_EQ (out[(size_t)i], (i % 64) < 32 ? 1.0f : -1.0f) << i;
 }
 
 TEST (Lfo, TriangleAndSineFollowThePhase)

@@ -23,10 +23,10 @@ std::vector<float> render (float sampleRate, float hz, int wave, float shape, in
 {
     Oscillator osc;
     osc.sampleRate = sampleRate;
-    const int n = count > 0 ? count : (int) sampleRate;
+    const int n = count > 0 ? count : (int)sampleRate;
     for (int i = 0; i < n; ++i)
         osc.tick (hz, wave, shape, 0.0f);
-    std::vector<float> out ((size_t) n);
+    std::vector<float> out ((size_t)n);
     for (auto& v : out)
         v = osc.tick (hz, wave, shape, 0.0f);
     return out;
@@ -50,7 +50,7 @@ double powerOutsideHarmonics (const std::vector<float>& x, double hz, int count,
     double mean = 0.0;
     for (float v : x)
         mean += v;
-    mean /= (double) x.size();
+    mean /= (double)x.size();
     inside += mean * mean;
     return std::max (0.0, total * total - inside) / (total * total);
 }
@@ -69,7 +69,7 @@ TEST (Oscillator, SawAliasesFarLessThanANaiveRamp)
     const auto x = render (48000.0f, hz, Oscillator::saw, 0.5f);
     std::vector<float> naive (x.size());
     for (size_t i = 0; i < naive.size(); ++i)
-        naive[i] = (float) (2.0 * std::fmod ((i + 48000.0) * hz / 48000.0, 1.0) - 1.0);
+        naive[i] = (float)(2.0 * std::fmod ((i + 48000.0) * hz / 48000.0, 1.0) - 1.0);
     for (double alias : {1250.0, 4000.0, 6750.0})
     {
         const double blep = harmonic (x, alias, 48000.0);
@@ -114,7 +114,7 @@ TEST (Oscillator, PulseWidthFollowsTheShapeIn256Steps)
         double mean = 0.0;
         for (float v : x)
             mean += v;
-        mean /= (double) x.size();
+        mean /= (double)x.size();
         EXPECT_NEAR (mean, 2.0 * c.width - 1.0, 0.002) << c.shape;
         for (int k : {1, 2, 3})
             EXPECT_NEAR (harmonic (x, 100.0 * k, 48000.0), 4.0 * std::abs (std::sin (kPi * k * c.width)) / (kPi * k),

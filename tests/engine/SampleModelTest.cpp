@@ -12,7 +12,7 @@ namespace
 std::shared_ptr<ulka::LoadedSample> makeSample (int frames)
 {
     auto sample = std::make_shared<ulka::LoadedSample>();
-    sample->channels.assign (2, std::vector<float> ((size_t) frames, 0.25f));
+    sample->channels.assign (2, std::vector<float> ((size_t)frames, 0.25f));
     sample->loaded = true;
     return sample;
 }
@@ -77,7 +77,7 @@ struct LoopCase
 TEST (SampleZone, ALoopPlaysOnlyWithOrderedPointsInsideTheSample)
 {
     const LoopCase cases[] = {
-        {1, 100, 900, true},  {2, 100, 1000, true}, {7, 0, 10, true},    {0, 100, 900, false},
+        {1, 100, 900, true},  {2, 100, 1000, true}, {7, 0, 10, true},      {0, 100, 900, false},
         {1, 900, 900, false}, {1, 900, 100, false}, {1, 100, 1001, false}, {1, -5, 100, false},
     };
     for (const auto& c : cases)

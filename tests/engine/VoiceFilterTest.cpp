@@ -31,13 +31,13 @@ double gainAt (double hz, float cutoff, float resonance, int mode)
 {
     auto f = makeFilter();
     const int settle = 48000, measure = 48000;
-    std::vector<float> out ((size_t) measure);
+    std::vector<float> out ((size_t)measure);
     for (int i = 0; i < settle + measure; ++i)
     {
-        const float x = kAmplitude * (float) std::sin (2.0 * kPi * hz * i / kRate);
+        const float x = kAmplitude * (float)std::sin (2.0 * kPi * hz * i / kRate);
         const float y = f.process (x, cutoff, resonance, mode);
         if (i >= settle)
-            out[(size_t) (i - settle)] = y;
+            out[(size_t)(i - settle)] = y;
     }
     return toneMagnitude (out.data(), out.size(), hz, kRate) / kAmplitude;
 }
@@ -154,8 +154,8 @@ TEST (VoiceFilter, CutoffIsHeldToItsRange)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const CutoffCase cases[] = {
-        {48000.0f, 0.0f, 5.0417f},      {48000.0f, -50.0f, 5.0417f},     {48000.0f, nan, 5.0417f},
-        {48000.0f, 20000.0f, 17646.0f}, {16000.0f, 20000.0f, 7840.0f},   {192000.0f, 1.0e6f, 17646.0f},
+        {48000.0f, 0.0f, 5.0417f},      {48000.0f, -50.0f, 5.0417f},   {48000.0f, nan, 5.0417f},
+        {48000.0f, 20000.0f, 17646.0f}, {16000.0f, 20000.0f, 7840.0f}, {192000.0f, 1.0e6f, 17646.0f},
         {48000.0f, 440.0f, 440.0f},
     };
     for (const auto& c : cases)

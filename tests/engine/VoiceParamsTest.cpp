@@ -24,7 +24,7 @@ std::vector<float> defaultSound()
 {
     std::vector<float> values (ulka::kNumParameters);
     for (int i = 0; i < ulka::kNumParameters; ++i)
-        values[(size_t) i] = ulka::parameterSpec (i).defaultValue;
+        values[(size_t)i] = ulka::parameterSpec (i).defaultValue;
     return values;
 }
 
@@ -76,30 +76,30 @@ TEST (VoiceParams, MapsEachParameterToItsWorkingUnit)
         {"sampleBandwidth", 3.0f, [] (const P& p) { return p.sampleBandwidth; }, 3000.0f, 1e-2f},
         {"osc4Detune", -3.0f, [] (const P& p) { return p.osc[3].detune; }, -3.0f, 1e-6f},
         // Choices.
-        {"osc1Oct", 0.0f, [] (const P& p) { return (float) p.osc[0].octave; }, -1.0f, 0.0f},
-        {"osc4Oct", 3.0f, [] (const P& p) { return (float) p.osc[3].octave; }, 2.0f, 0.0f},
+        {"osc1Oct", 0.0f, [] (const P& p) { return (float)p.osc[0].octave; }, -1.0f, 0.0f},
+        {"osc4Oct", 3.0f, [] (const P& p) { return (float)p.osc[3].octave; }, 2.0f, 0.0f},
         {"osc1Ratio", 13.0f, [] (const P& p) { return p.osc[0].ratio; }, 1.5f, 0.0f},
         {"osc1Ratio", -3.0f, [] (const P& p) { return p.osc[0].ratio; }, 1.0f, 0.0f},
         {"osc1Ratio", 20.0f, [] (const P& p) { return p.osc[0].ratio; }, 3.5f, 0.0f},
-        {"subOct", 1.0f, [] (const P& p) { return (float) p.subOctave; }, 2.0f, 0.0f},
+        {"subOct", 1.0f, [] (const P& p) { return (float)p.subOctave; }, 2.0f, 0.0f},
         {"subWave", 1.0f, [] (const P& p) { return p.subSquare ? 1.0f : 0.0f; }, 0.0f, 0.0f},
         {"bendRange", 1.0f, [] (const P& p) { return p.bendRange; }, 12.0f, 0.0f},
         {"bendRange", 9.0f, [] (const P& p) { return p.bendRange; }, 48.0f, 0.0f},
         // Choices outside their lists are held to them before they index anything.
-        {"osc1Wave", 9.0f, [] (const P& p) { return (float) p.osc[0].wave; }, 7.0f, 0.0f},
-        {"osc2Wave", -4.0f, [] (const P& p) { return (float) p.osc[1].wave; }, 0.0f, 0.0f},
-        {"osc3FmSrc", 12.0f, [] (const P& p) { return (float) p.osc[2].fmSource; }, 6.0f, 0.0f},
-        {"fAMode", 7.0f, [] (const P& p) { return (float) p.filterAMode; }, 3.0f, 0.0f},
-        {"mod5Src", 99.0f, [] (const P& p) { return (float) p.mod[4].source; }, 10.0f, 0.0f},
-        {"mod12Dst", 60.0f, [] (const P& p) { return (float) p.mod[11].destination; }, 47.0f, 0.0f},
-        {"mod1Dst", -1.0f, [] (const P& p) { return (float) p.mod[0].destination; }, 0.0f, 0.0f},
-        {"lfo1Wave", 5.0f, [] (const P& p) { return (float) p.lfo1Wave; }, 3.0f, 0.0f},
-        {"lfo2Dest", 4.0f, [] (const P& p) { return (float) p.lfo2Dest; }, 1.0f, 0.0f},
+        {"osc1Wave", 9.0f, [] (const P& p) { return (float)p.osc[0].wave; }, 7.0f, 0.0f},
+        {"osc2Wave", -4.0f, [] (const P& p) { return (float)p.osc[1].wave; }, 0.0f, 0.0f},
+        {"osc3FmSrc", 12.0f, [] (const P& p) { return (float)p.osc[2].fmSource; }, 6.0f, 0.0f},
+        {"fAMode", 7.0f, [] (const P& p) { return (float)p.filterAMode; }, 3.0f, 0.0f},
+        {"mod5Src", 99.0f, [] (const P& p) { return (float)p.mod[4].source; }, 10.0f, 0.0f},
+        {"mod12Dst", 60.0f, [] (const P& p) { return (float)p.mod[11].destination; }, 47.0f, 0.0f},
+        {"mod1Dst", -1.0f, [] (const P& p) { return (float)p.mod[0].destination; }, 0.0f, 0.0f},
+        {"lfo1Wave", 5.0f, [] (const P& p) { return (float)p.lfo1Wave; }, 3.0f, 0.0f},
+        {"lfo2Dest", 4.0f, [] (const P& p) { return (float)p.lfo2Dest; }, 1.0f, 0.0f},
         // A value that is not finite takes the parameter's default.
-        {"fBMode", kNaN, [] (const P& p) { return (float) p.filterBMode; }, 1.0f, 0.0f},
-        {"osc1Wave", kInf, [] (const P& p) { return (float) p.osc[0].wave; }, 0.0f, 0.0f},
+        {"fBMode", kNaN, [] (const P& p) { return (float)p.filterBMode; }, 1.0f, 0.0f},
+        {"osc1Wave", kInf, [] (const P& p) { return (float)p.osc[0].wave; }, 0.0f, 0.0f},
         {"fACutoff", kNaN, [] (const P& p) { return p.filterACutoff; }, 1800.0f, 1e-3f},
-        {"lfo1Wave", -kInf, [] (const P& p) { return (float) p.lfo1Wave; }, 1.0f, 0.0f},
+        {"lfo1Wave", -kInf, [] (const P& p) { return (float)p.lfo1Wave; }, 1.0f, 0.0f},
         // Flags and the oscillator blocks shifted by the sync parameters.
         {"osc3On", 1.0f, [] (const P& p) { return p.osc[2].on ? 1.0f : 0.0f; }, 1.0f, 0.0f},
         {"osc2Sync", 1.0f, [] (const P& p) { return p.osc[1].sync ? 1.0f : 0.0f; }, 1.0f, 0.0f},
@@ -107,15 +107,15 @@ TEST (VoiceParams, MapsEachParameterToItsWorkingUnit)
         {"blendMode", 1.0f, [] (const P& p) { return p.serial ? 1.0f : 0.0f; }, 1.0f, 0.0f},
         {"sampleKeyTrack", 0.0f, [] (const P& p) { return p.sampleKeyTrack ? 1.0f : 0.0f; }, 0.0f, 0.0f},
         // Key zones live at the end of the table.
-        {"osc4KeyHi", 100.0f, [] (const P& p) { return (float) p.osc[3].keyHigh; }, 100.0f, 0.0f},
-        {"osc2FadeIn", 12.0f, [] (const P& p) { return (float) p.osc[1].fadeIn; }, 12.0f, 0.0f},
-        {"osc3KeyLo", 48.0f, [] (const P& p) { return (float) p.osc[2].keyLow; }, 48.0f, 0.0f},
+        {"osc4KeyHi", 100.0f, [] (const P& p) { return (float)p.osc[3].keyHigh; }, 100.0f, 0.0f},
+        {"osc2FadeIn", 12.0f, [] (const P& p) { return (float)p.osc[1].fadeIn; }, 12.0f, 0.0f},
+        {"osc3KeyLo", 48.0f, [] (const P& p) { return (float)p.osc[2].keyLow; }, 48.0f, 0.0f},
     };
 
     for (const auto& c : cases)
     {
         auto values = defaultSound();
-        values[(size_t) indexOf (c.id)] = c.raw;
+        values[(size_t)indexOf (c.id)] = c.raw;
         const auto p = build (values);
         EXPECT_NEAR (c.field (p), c.expected, c.tolerance) << c.id << " = " << c.raw;
     }
@@ -126,7 +126,7 @@ TEST (VoiceParams, OscillatorsOneAndThreeNeverSync)
     auto values = defaultSound();
     for (int i = 0; i < ulka::kNumParameters; ++i)
         if (ulka::parameterSpec (i).kind == ulka::ParameterKind::boolean)
-            values[(size_t) i] = 1.0f;
+            values[(size_t)i] = 1.0f;
     const auto p = build (values);
     EXPECT_FALSE (p.osc[0].sync);
     EXPECT_FALSE (p.osc[2].sync);
@@ -146,25 +146,25 @@ struct RateCase
 TEST (VoiceParams, SyncedLfoRatesFollowTheTempo)
 {
     const RateCase cases[] = {
-        {true, 3.0f, 2.4f, 90.0, 1.5f},     // "1/4" at 90 bpm
-        {true, 3.0f, 2.4f, 120.0, 2.0f},    // "1/4" at 120 bpm
-        {true, 5.0f, 2.4f, 120.0, 0.5f},    // "1", a bar of four beats
-        {true, 0.0f, 2.4f, 120.0, 16.0f},   // "1/32"
+        {true, 3.0f, 2.4f, 90.0, 1.5f},   // "1/4" at 90 bpm
+        {true, 3.0f, 2.4f, 120.0, 2.0f},  // "1/4" at 120 bpm
+        {true, 5.0f, 2.4f, 120.0, 0.5f},  // "1", a bar of four beats
+        {true, 0.0f, 2.4f, 120.0, 16.0f}, // "1/32"
         {true, 9.0f, 2.4f, 120.0, 1.0f / 32.0f},
-        {true, -2.0f, 2.4f, 120.0, 16.0f},  // a negative index counts as the first
+        {true, -2.0f, 2.4f, 120.0, 16.0f},       // a negative index counts as the first
         {true, 3.0f, 2.4f, std::nan (""), 2.0f}, // no usable tempo: 120
-        {false, 3.0f, 7.5f, 90.0, 7.5f},    // free rate, whatever the tempo
+        {false, 3.0f, 7.5f, 90.0, 7.5f},         // free rate, whatever the tempo
         {false, 3.0f, 7.5f, 200.0, 7.5f},
     };
     for (const auto& c : cases)
     {
         auto values = defaultSound();
-        values[(size_t) indexOf ("lfo1Sync")] = c.sync ? 1.0f : 0.0f;
-        values[(size_t) indexOf ("lfo1Div")] = c.division;
-        values[(size_t) indexOf ("lfo1Rate")] = c.freeRate;
-        values[(size_t) indexOf ("lfo2Sync")] = c.sync ? 1.0f : 0.0f;
-        values[(size_t) indexOf ("lfo2Div")] = c.division;
-        values[(size_t) indexOf ("lfo2Rate")] = c.freeRate;
+        values[(size_t)indexOf ("lfo1Sync")] = c.sync ? 1.0f : 0.0f;
+        values[(size_t)indexOf ("lfo1Div")] = c.division;
+        values[(size_t)indexOf ("lfo1Rate")] = c.freeRate;
+        values[(size_t)indexOf ("lfo2Sync")] = c.sync ? 1.0f : 0.0f;
+        values[(size_t)indexOf ("lfo2Div")] = c.division;
+        values[(size_t)indexOf ("lfo2Rate")] = c.freeRate;
         const auto p = build (values, c.bpm);
         EXPECT_NEAR (p.lfo1Rate, c.expectedHz, 1e-5f) << c.division << " at " << c.bpm;
         EXPECT_NEAR (p.lfo2Rate, c.expectedHz, 1e-5f) << c.division << " at " << c.bpm;
@@ -174,7 +174,7 @@ TEST (VoiceParams, SyncedLfoRatesFollowTheTempo)
 
 TEST (VoiceParams, ASoundOfNonFiniteValuesBuildsAsTheDefaultSound)
 {
-    std::vector<float> broken ((size_t) ulka::kNumParameters, kNaN);
+    std::vector<float> broken ((size_t)ulka::kNumParameters, kNaN);
     for (size_t i = 0; i < broken.size(); i += 2)
         broken[i] = (i % 4 == 0) ? kInf : -kInf;
 
@@ -203,42 +203,41 @@ TEST (VoiceParams, FillsEveryField)
     {
         const auto& x = a.osc[n];
         const auto& y = b.osc[n];
-        EXPECT_TRUE (x.on == y.on && x.wave == y.wave && x.octave == y.octave && x.detune == y.detune
-                     && x.shape == y.shape && x.fmAmount == y.fmAmount && x.fmSource == y.fmSource
-                     && x.ratio == y.ratio && x.level == y.level && x.pan == y.pan && x.sync == y.sync
-                     && x.keyLow == y.keyLow && x.keyHigh == y.keyHigh && x.fadeIn == y.fadeIn
-                     && x.fadeOut == y.fadeOut)
+        EXPECT_TRUE (x.on == y.on && x.wave == y.wave && x.octave == y.octave && x.detune == y.detune &&
+                     x.shape == y.shape && x.fmAmount == y.fmAmount && x.fmSource == y.fmSource && x.ratio == y.ratio &&
+                     x.level == y.level && x.pan == y.pan && x.sync == y.sync && x.keyLow == y.keyLow &&
+                     x.keyHigh == y.keyHigh && x.fadeIn == y.fadeIn && x.fadeOut == y.fadeOut)
             << "oscillator " << n;
     }
     for (int s = 0; s < ulka::kNumModSlots; ++s)
-        EXPECT_TRUE (a.mod[s].source == b.mod[s].source && a.mod[s].destination == b.mod[s].destination
-                     && a.mod[s].amount == b.mod[s].amount);
+        EXPECT_TRUE (a.mod[s].source == b.mod[s].source && a.mod[s].destination == b.mod[s].destination &&
+                     a.mod[s].amount == b.mod[s].amount);
 
     const auto envEqual = [] (const ulka::EnvelopeParams& x, const ulka::EnvelopeParams& y)
     { return x.attack == y.attack && x.decay == y.decay && x.sustain == y.sustain && x.release == y.release; };
     EXPECT_TRUE (envEqual (a.envFilter, b.envFilter) && envEqual (a.envAmp, b.envAmp) && envEqual (a.env3, b.env3));
 
-    const float af[] = {a.subLevel, a.subPan, a.h1Level, a.noiseLevel, a.noisePan, a.analogue, a.filterACutoff,
-                        a.filterARes, a.filterAEnv, a.filterAKey, a.filterALevel, a.filterADrive, a.filterBCutoff,
-                        a.filterBRes, a.filterBEnv, a.filterBKey, a.filterBLevel, a.filterBDrive, a.blend, a.pan,
-                        a.spread, a.velAmp, a.velFilter, a.atFilter, a.atVibrato, a.lfo1Rate, a.lfo1Depth,
-                        a.lfo1Delay, a.lfo2Rate, a.lfo2Depth, a.bendRange, a.sampleLevel, a.samplePan,
-                        a.sampleStart, a.sampleBandwidth};
-    const float bf[] = {b.subLevel, b.subPan, b.h1Level, b.noiseLevel, b.noisePan, b.analogue, b.filterACutoff,
-                        b.filterARes, b.filterAEnv, b.filterAKey, b.filterALevel, b.filterADrive, b.filterBCutoff,
-                        b.filterBRes, b.filterBEnv, b.filterBKey, b.filterBLevel, b.filterBDrive, b.blend, b.pan,
-                        b.spread, b.velAmp, b.velFilter, b.atFilter, b.atVibrato, b.lfo1Rate, b.lfo1Depth,
-                        b.lfo1Delay, b.lfo2Rate, b.lfo2Depth, b.bendRange, b.sampleLevel, b.samplePan,
-                        b.sampleStart, b.sampleBandwidth};
+    const float af[] = {a.subLevel,      a.subPan,      a.h1Level,    a.noiseLevel,  a.noisePan,       a.analogue,
+                        a.filterACutoff, a.filterARes,  a.filterAEnv, a.filterAKey,  a.filterALevel,   a.filterADrive,
+                        a.filterBCutoff, a.filterBRes,  a.filterBEnv, a.filterBKey,  a.filterBLevel,   a.filterBDrive,
+                        a.blend,         a.pan,         a.spread,     a.velAmp,      a.velFilter,      a.atFilter,
+                        a.atVibrato,     a.lfo1Rate,    a.lfo1Depth,  a.lfo1Delay,   a.lfo2Rate,       a.lfo2Depth,
+                        a.bendRange,     a.sampleLevel, a.samplePan,  a.sampleStart, a.sampleBandwidth};
+    const float bf[] = {b.subLevel,      b.subPan,      b.h1Level,    b.noiseLevel,  b.noisePan,       b.analogue,
+                        b.filterACutoff, b.filterARes,  b.filterAEnv, b.filterAKey,  b.filterALevel,   b.filterADrive,
+                        b.filterBCutoff, b.filterBRes,  b.filterBEnv, b.filterBKey,  b.filterBLevel,   b.filterBDrive,
+                        b.blend,         b.pan,         b.spread,     b.velAmp,      b.velFilter,      b.atFilter,
+                        b.atVibrato,     b.lfo1Rate,    b.lfo1Depth,  b.lfo1Delay,   b.lfo2Rate,       b.lfo2Depth,
+                        b.bendRange,     b.sampleLevel, b.samplePan,  b.sampleStart, b.sampleBandwidth};
     for (size_t i = 0; i < std::size (af); ++i)
         EXPECT_EQ (af[i], bf[i]) << "float field " << i;
 
-    const int ai[] = {a.subOn, a.subOctave, a.subSquare, a.h1On, a.noiseOn, a.oscReset, a.filterAMode,
-                      a.filterBMode, a.serial, a.lfo1Wave, a.lfo1Sync, a.lfo1Dest, a.lfo2Dest, a.sampleOn,
-                      a.sampleKeyTrack};
-    const int bi[] = {b.subOn, b.subOctave, b.subSquare, b.h1On, b.noiseOn, b.oscReset, b.filterAMode,
-                      b.filterBMode, b.serial, b.lfo1Wave, b.lfo1Sync, b.lfo1Dest, b.lfo2Dest, b.sampleOn,
-                      b.sampleKeyTrack};
+    const int ai[] = {a.subOn,    a.subOctave,   a.subSquare,   a.h1On,     a.noiseOn,
+                      a.oscReset, a.filterAMode, a.filterBMode, a.serial,   a.lfo1Wave,
+                      a.lfo1Sync, a.lfo1Dest,    a.lfo2Dest,    a.sampleOn, a.sampleKeyTrack};
+    const int bi[] = {b.subOn,    b.subOctave,   b.subSquare,   b.h1On,     b.noiseOn,
+                      b.oscReset, b.filterAMode, b.filterBMode, b.serial,   b.lfo1Wave,
+                      b.lfo1Sync, b.lfo1Dest,    b.lfo2Dest,    b.sampleOn, b.sampleKeyTrack};
     for (size_t i = 0; i < std::size (ai); ++i)
         EXPECT_EQ (ai[i], bi[i]) << "whole field " << i;
 }

@@ -26,15 +26,15 @@ TEST (Fft, InverseMatchesDirectSummation)
     constexpr int n = 64;
     std::vector<std::complex<double>> bins (n);
     for (int k = 0; k < n; ++k)
-        bins[(size_t) k] = {std::sin (0.37 * k + 1.0), std::cos (1.3 * k * k)};
+        bins[(size_t)k] = {std::sin (0.37 * k + 1.0), std::cos (1.3 * k * k)};
     auto transformed = bins;
     ulka::fft (transformed.data(), 6, true);
     for (int t = 0; t < n; ++t)
     {
         std::complex<double> sum;
         for (int k = 0; k < n; ++k)
-            sum += bins[(size_t) k] * std::polar (1.0, 2.0 * 3.14159265358979323846 * k * t / n);
-        EXPECT_NEAR (std::abs (transformed[(size_t) t] - sum), 0.0, 1e-9) << t;
+            sum += bins[(size_t)k] * std::polar (1.0, 2.0 * 3.14159265358979323846 * k * t / n);
+        EXPECT_NEAR (std::abs (transformed[(size_t)t] - sum), 0.0, 1e-9) << t;
     }
 
     // Forward then inverse gives N times the input.
@@ -42,7 +42,7 @@ TEST (Fft, InverseMatchesDirectSummation)
     ulka::fft (roundTrip.data(), 6, false);
     ulka::fft (roundTrip.data(), 6, true);
     for (int k = 0; k < n; ++k)
-        EXPECT_NEAR (std::abs (roundTrip[(size_t) k] / (double) n - bins[(size_t) k]), 0.0, 1e-12);
+        EXPECT_NEAR (std::abs (roundTrip[(size_t)k] / (double)n - bins[(size_t)k]), 0.0, 1e-12);
 }
 
 TEST (WavetableBank, IsBuiltOnceAndShared)
@@ -95,16 +95,13 @@ TEST (WavetableBank, FramesHoldTheirSpectra)
 {
     const double drawbar6 = std::pow (10.0, -6.0 / 20.0);
     const SpectrumCase cases[] = {
-        {3, 0, 3, 1, 1.0 / 3.0},       // "Digi" 0: a square's odd series
-        {3, 0, 2, 1, 0.0},
-        {3, 5, 4, 1, 1.0},             // "Digi" 5: every fourth harmonic at full, the rest at a quarter
-        {3, 5, 3, 1, 1.0 / 3.0},
-        {3, 5, 8, 4, 0.5},
-        {2, 0, 2, 1, 0.0},             // "Organ" 0: one drawbar, a sine
-        {2, 1, 2, 1, 1.0},             // "Organ" 1: fundamental and second harmonic
-        {2, 6, 3, 1, drawbar6},        // "Organ" 6: second drawbar at 6 feeds harmonic 3
-        {2, 7, 16, 1, 1.0},
-        {1, 0, 2, 1, 0.6 * std::exp (-std::pow ((2 - 1) / 1.5, 2)) / (0.8 + 0.6)}, // "Bell" 0
+        {3, 0, 3, 1, 1.0 / 3.0},                    // "Digi" 0: a square's odd series
+        {3, 0, 2, 1, 0.0},       {3, 5, 4, 1, 1.0}, // "Digi" 5: every fourth harmonic at full, the rest at a quarter
+        {3, 5, 3, 1, 1.0 / 3.0}, {3, 5, 8, 4, 0.5},
+        {2, 0, 2, 1, 0.0},      // "Organ" 0: one drawbar, a sine
+        {2, 1, 2, 1, 1.0},      // "Organ" 1: fundamental and second harmonic
+        {2, 6, 3, 1, drawbar6}, // "Organ" 6: second drawbar at 6 feeds harmonic 3
+        {2, 7, 16, 1, 1.0},      {1, 0, 2, 1, 0.6 * std::exp (-std::pow ((2 - 1) / 1.5, 2)) / (0.8 + 0.6)}, // "Bell" 0
     };
     const auto& bank = WavetableBank::get();
     for (const auto& c : cases)
@@ -129,7 +126,7 @@ namespace
 {
 TEST (WavetableBank, RenderingAgainGivesTheSameBank)
 {
-    std::vector<float> again ((size_t) WavetableBank::kTotalSamples);
+    std::vector<float> again ((size_t)WavetableBank::kTotalSamples);
     WavetableBank::render (again.data());
     EXPECT_EQ (std::memcmp (again.data(), WavetableBank::get().frame (0, 0, 0), again.size() * sizeof (float)), 0);
 }
