@@ -2,6 +2,7 @@
 
 #include "engine/fx/RoomModels.h"
 #include "engine/fx/SpaceRandom.h"
+#include "engine/fx/WrappedPhase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +11,6 @@ namespace ulka
 {
 namespace
 {
-constexpr double kTwoPi = 6.283185307179586;
 
 constexpr int kTankDelaysA[ReverbTank::kNumLines] = { 1129, 1367, 1543, 1741, 1951, 2143, 2371, 2593 };
 constexpr int kTankDelaysB[ReverbTank::kNumLines] = { 1187, 1409, 1601, 1789, 2003, 2213, 2437, 2657 };
@@ -65,12 +65,6 @@ float softClipOutput (float v) noexcept
     return v < 0.0f ? -limited : limited;
 }
 
-void advancePhase (double& phase, double step) noexcept
-{
-    phase += step;
-    if (phase >= kTwoPi)
-        phase = std::fmod (phase, kTwoPi);
-}
 } // namespace
 
 void SpaceProcessor::prepare (double newRate)
@@ -189,8 +183,8 @@ StereoSample SpaceProcessor::processClean (float inL, float inR, const SpacePara
 
     // 2. Slow wobble.
     const double rate1 = seedC * 0.02 + 0.013;
-    advancePhase (phase1, kTwoPi * rate1 / sampleRate);
-    advancePhase (phase2, kTwoPi * 0.37 * rate1 / sampleRate);
+    advanceWrappedPhase (phase1, kPhaseTwoPi * rate1 / sampleRate);
+    advanceWrappedPhase (phase2, kPhaseTwoPi * 0.37 * rate1 / sampleRate);
     const float wobble = (float) ((0.4 * std::sin (phase2) + 0.6 * std::sin (phase1)) * 0.05 + 1.0);
 
     // 3. Decay ratios, damping and modulation rate.
@@ -223,8 +217,8 @@ StereoSample SpaceProcessor::processClean (float inL, float inR, const SpacePara
 
     // 6. Detune wobble.
     const double rate2 = (seedC * 0.05 + 0.025) * wobble;
-    advancePhase (phase3, kTwoPi * rate2 / sampleRate);
-    advancePhase (phase4, kTwoPi * 1.373 * rate2 / sampleRate);
+    advanceWrappedPhase (phase3, kPhaseTwoPi * rate2 / sampleRate);
+    advanceWrappedPhase (phase4, kPhaseTwoPi * 1.373 * rate2 / sampleRate);
     const float detuneWobble = (float) (0.6 * std::sin (phase3) + 0.4 * std::sin (phase4));
     const float link = std::min (p.link, 0.7f);
     const float detuneCents =

@@ -1,6 +1,7 @@
 #include "engine/fx/DualDelay.h"
 
 #include "engine/fx/CircularRead.h"
+#include "engine/fx/WrappedPhase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +10,6 @@ namespace ulka
 {
 namespace
 {
-constexpr double kTwoPi = 6.283185307179586;
-
 // Beyond +-0.8 the value bends smoothly toward +-1.
 float limitWrite (float v) noexcept
 {
@@ -80,9 +79,7 @@ void DualDelay::process (float inR, float mono, float reverbL, float reverbR, co
     const float d1 = std::clamp (t1 * 0.001f * sampleRate, 1.0f, maxDelay);
     const float d2 = std::clamp (t2 * 0.001f * sampleRate, 1.0f, maxDelay);
 
-    wowPhase += 0.691150426864624 / sampleRate;
-    if (wowPhase >= kTwoPi)
-        wowPhase -= kTwoPi;
+    advanceWrappedPhase (wowPhase, 0.691150426864624 / sampleRate);
     const float wow = (float) std::sin (wowPhase) * 2.2f * rateScale;
 
     const float cutoff = std::pow (8.0f, std::clamp (p.delayTone, 0.0f, 100.0f) / 100.0f) * 1500.0f;

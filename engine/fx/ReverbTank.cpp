@@ -1,6 +1,7 @@
 #include "engine/fx/ReverbTank.h"
 
 #include "engine/fx/CircularRead.h"
+#include "engine/fx/WrappedPhase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,6 @@ namespace ulka
 {
 namespace
 {
-constexpr double kTwoPi = 6.283185307179586;
 
 // Sylvester-order Hadamard transform of eight values, scaled by 1 / sqrt 8.
 void hadamard8 (const float* in, float* out) noexcept
@@ -96,16 +96,14 @@ float ReverbTank::process (float x, const TankControls& c) noexcept
         return 0.0f;
 
     const float depthSamples = (c.character * 0.9f + 1.3f) * c.depth / 100.0f * rateScale;
-    const double phaseStep = kTwoPi * c.modRate / sampleRate;
+    const double phaseStep = kPhaseTwoPi * c.modRate / sampleRate;
 
     float read[kNumLines];
     float sum = 0.0f;
     for (int i = 0; i < kNumLines; ++i)
     {
         auto& line = lines[i];
-        line.modPhase += phaseStep * line.modRateMul;
-        if (line.modPhase >= kTwoPi)
-            line.modPhase = std::fmod (line.modPhase, kTwoPi);
+        advanceWrappedPhase (line.modPhase, phaseStep * line.modRateMul);
         const float delay = (float) std::sin (line.modPhase) * depthSamples + line.baseDelay * c.sizeScale;
         read[i] = circular::readLagrange (line.buffer.data(), n, (double) line.writeIndex - std::max (8.0f, delay));
         sum += read[i];
