@@ -15,17 +15,6 @@ constexpr float kLoopScale = 2.73f;
 constexpr float kMaxFeedback = 4.4f;
 constexpr float kBend = 0.004f;
 
-// Soft clipper of the resonance loop.
-inline float saturate (float u) noexcept
-{
-    if (u < -3.0f)
-        return -1.0f;
-    if (u > 3.0f)
-        return 1.0f;
-    const float u2 = u * u;
-    return u * (27.0f + u2) / (27.0f + 9.0f * u2);
-}
-
 struct ModeSetup
 {
     bool highPass1;
@@ -94,8 +83,14 @@ float VoiceFilter::process (float input, float cutoffHz, float resonance, int mo
     float yy = y;
     for (int step = 0; step < 2; ++step)
     {
-        const float t = saturate (kLoopScale * (gt * yy + st));
-        yy -= (t * k / kLoopScale + yy - x) / ((1.0f - t * t) * k * gt + 1.0f);
+        // With the clipper as T = n / d, the step (T k / 2.73 + y - x') /
+        // ((1 - T^2) k gt + 1) needs one division instead of two.
+        float u = kLoopScale * (gt * yy + st);
+        u = u > -3.0f ? (u < 3.0f ? u : 3.0f) : -3.0f; // T is exactly +-1 from there on
+        const float u2 = u * u;
+        const float n = u * (27.0f + u2);
+        const float d = 27.0f + 9.0f * u2;
+        yy -= (n * (k / kLoopScale) + (yy - x) * d) * d / ((d * d - n * n) * (k * gt) + d * d);
     }
     y = yy;
 
