@@ -134,6 +134,18 @@ TEST (Oscillator, TriangleHasOddHarmonicsFallingAsOneOverKSquared)
     EXPECT_LT (harmonic (x, 2000.0, 48000.0), 0.002);
 }
 
+TEST (Oscillator, LowTriangleIsAStaircaseToo)
+{
+    // A smooth triangle's 255th and 257th harmonics are tiny (8 / (pi k)^2);
+    // the steps of a low triangle put clear tones there.
+    const auto low = render (48000.0f, 50.0f, Oscillator::triangle, 0.5f);
+    for (int k : {255, 257})
+        EXPECT_GT (harmonic (low, 50.0 * k, 48000.0), 100.0 * 8.0 / (kPi * kPi * k * k)) << k;
+    // Above the staircase's limit only the smooth series is left.
+    const auto high = render (48000.0f, 90.0f, Oscillator::triangle, 0.5f);
+    EXPECT_LT (harmonic (high, 90.0 * 255, 48000.0), 10.0 * 8.0 / (kPi * kPi * 255 * 255));
+}
+
 TEST (Oscillator, SineIsPure)
 {
     const auto x = render (48000.0f, 1000.0f, Oscillator::sine, 0.5f);
