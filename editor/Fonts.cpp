@@ -25,7 +25,7 @@ public:
 
     juce::Typeface::Ptr get (Face face)
     {
-        auto& slot = faces[(size_t) face];
+        auto& slot = faces[(size_t)face];
         if (slot == nullptr)
             slot = create (face);
         return slot;
@@ -40,22 +40,22 @@ private:
         {
         case Face::sansLight:
             return juce::Typeface::createSystemTypefaceFor (UlkaBinaryData::IBMPlexSans_300Light_ttf,
-                                                            (size_t) UlkaBinaryData::IBMPlexSans_300Light_ttfSize);
+                                                            (size_t)UlkaBinaryData::IBMPlexSans_300Light_ttfSize);
         case Face::sansSemiBold:
             return juce::Typeface::createSystemTypefaceFor (UlkaBinaryData::IBMPlexSans_600SemiBold_ttf,
-                                                            (size_t) UlkaBinaryData::IBMPlexSans_600SemiBold_ttfSize);
+                                                            (size_t)UlkaBinaryData::IBMPlexSans_600SemiBold_ttfSize);
         case Face::mono:
             return juce::Typeface::createSystemTypefaceFor (UlkaBinaryData::IBMPlexMono_400Regular_ttf,
-                                                            (size_t) UlkaBinaryData::IBMPlexMono_400Regular_ttfSize);
+                                                            (size_t)UlkaBinaryData::IBMPlexMono_400Regular_ttfSize);
         case Face::sansRegular:
         case Face::count:
             break;
         }
         return juce::Typeface::createSystemTypefaceFor (UlkaBinaryData::IBMPlexSans_400Regular_ttf,
-                                                        (size_t) UlkaBinaryData::IBMPlexSans_400Regular_ttfSize);
+                                                        (size_t)UlkaBinaryData::IBMPlexSans_400Regular_ttfSize);
     }
 
-    std::array<juce::Typeface::Ptr, (size_t) Face::count> faces;
+    std::array<juce::Typeface::Ptr, (size_t)Face::count> faces;
 };
 
 JUCE_IMPLEMENT_SINGLETON (EmbeddedFaces)

@@ -42,8 +42,7 @@ Knob::Knob (juce::AudioProcessorValueTreeState& state, const juce::String& id, j
 {
     slider.setSliderStyle (juce::Slider::RotaryVerticalDrag);
     slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    slider.setRotaryParameters (juce::MathConstants<float>::pi * 1.25f, juce::MathConstants<float>::pi * 2.75f,
-                                true);
+    slider.setRotaryParameters (juce::MathConstants<float>::pi * 1.25f, juce::MathConstants<float>::pi * 2.75f, true);
     slider.setColour (juce::Slider::rotarySliderFillColourId, colour);
     slider.getProperties().set ("bipolar", bipolar);
     slider.setVelocityBasedMode (false);
@@ -53,12 +52,12 @@ Knob::Knob (juce::AudioProcessorValueTreeState& state, const juce::String& id, j
     // An unknown ID gets no attachment: the knob still draws but moves nothing.
     if (auto* parameter = state.getParameter (parameterId))
     {
-        attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId,
-                                                                                              slider);
+        attachment =
+            std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, slider);
         const float normalised = juce::jlimit (0.0f, 1.0f, parameter->getDefaultValue());
         const auto& range = parameter->getNormalisableRange();
         const double defaultValue = juce::jlimit (slider.getMinimum(), slider.getMaximum(),
-                                                  (double) range.snapToLegalValue (range.convertFrom0to1 (normalised)));
+                                                  (double)range.snapToLegalValue (range.convertFrom0to1 (normalised)));
         slider.setDoubleClickReturnValue (true, defaultValue, juce::ModifierKeys::altModifier);
     }
 
@@ -105,7 +104,7 @@ void Knob::openTextEntry()
 {
     releaseTextEntry();
 
-    auto entry = std::make_unique<juce::TextEditor> (juce::String(), (juce::juce_wchar) 0);
+    auto entry = std::make_unique<juce::TextEditor> (juce::String(), (juce::juce_wchar)0);
     entry->setBounds (textEntryBounds());
     entry->setJustification (juce::Justification::centred);
     entry->setFont (sansFont (12.0f, 400));
@@ -150,11 +149,12 @@ void Knob::commitTextEntry()
 void Knob::dismissTextEntry()
 {
     juce::Component::SafePointer<Knob> self (this);
-    juce::MessageManager::callAsync ([self]
-    {
-        if (self != nullptr)
-            self->releaseTextEntry();
-    });
+    juce::MessageManager::callAsync (
+        [self]
+        {
+            if (self != nullptr)
+                self->releaseTextEntry();
+        });
 }
 
 void Knob::releaseTextEntry()
@@ -173,7 +173,7 @@ void Knob::releaseTextEntry()
 juce::Rectangle<int> Knob::textEntryBounds() const
 {
     const int w = getWidth(), h = getHeight();
-    return { 4, h - juce::jmin (h, 16), juce::jmax (w - 8, 0), juce::jmin (juce::jmax (h, 0), 16) };
+    return {4, h - juce::jmin (h, 16), juce::jmax (w - 8, 0), juce::jmin (juce::jmax (h, 0), 16)};
 }
 
 void Knob::paint (juce::Graphics& g)
@@ -196,9 +196,9 @@ void Knob::paint (juce::Graphics& g)
 
     if (locked)
     {
-        const float kh = (float) (h - b);
-        const float radius = juce::jmin (kh, (float) w) * 0.5f * 0.62f;
-        const float x = (float) w * 0.5f + radius - 4.5f;
+        const float kh = (float)(h - b);
+        const float radius = juce::jmin (kh, (float)w) * 0.5f * 0.62f;
+        const float x = (float)w * 0.5f + radius - 4.5f;
         const float y = kh * 0.5f - radius - 4.5f;
         g.setColour (Palette::surface);
         g.fillEllipse (x - 1.5f, y - 1.5f, 12.0f, 12.0f);

@@ -22,7 +22,7 @@ bool isEnabledWithParent (const juce::Component& c)
 
 juce::Point<float> pointAt (float cx, float cy, float distance, float angle)
 {
-    return { cx + distance * std::sin (angle), cy - distance * std::cos (angle) };
+    return {cx + distance * std::sin (angle), cy - distance * std::cos (angle)};
 }
 
 void drawRadialLine (juce::Graphics& g, float cx, float cy, float from, float to, float angle, float thickness)
@@ -62,7 +62,7 @@ void UlkaLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& b
     const int width = button.getWidth();
     const int height = button.getHeight();
     const int b = juce::jmin (width, 13);
-    const juce::Rectangle<float> box ((float) (b - 12) * 0.5f, (float) (height - 12) * 0.5f, 12.0f, 12.0f);
+    const juce::Rectangle<float> box ((float)(b - 12) * 0.5f, (float)(height - 12) * 0.5f, 12.0f, 12.0f);
     const bool on = button.getToggleState();
 
     if (on)
@@ -94,13 +94,13 @@ juce::Font UlkaLookAndFeel::getLabelFont (juce::Label&)
     return monoFont (9.5f, 0.2f);
 }
 
-void UlkaLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
-                                        float, float, juce::Slider::SliderStyle style, juce::Slider& slider)
+void UlkaLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos, float,
+                                        float, juce::Slider::SliderStyle style, juce::Slider& slider)
 {
     const bool vertical = style == juce::Slider::LinearVertical;
-    const auto track = vertical
-                         ? juce::Rectangle<float> ((float) x + (float) (width - 7) * 0.5f, (float) y, 7.0f, (float) height)
-                         : juce::Rectangle<float> ((float) x, (float) y + (float) (height - 7) * 0.5f, (float) width, 7.0f);
+    const auto track =
+        vertical ? juce::Rectangle<float> ((float)x + (float)(width - 7) * 0.5f, (float)y, 7.0f, (float)height)
+                 : juce::Rectangle<float> ((float)x, (float)y + (float)(height - 7) * 0.5f, (float)width, 7.0f);
 
     g.setColour (Palette::background);
     g.fillRoundedRectangle (track, 2.0f);
@@ -108,18 +108,18 @@ void UlkaLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int wid
     g.drawRoundedRectangle (track, 2.0f, 1.0f);
 
     const float tx = track.getX(), ty = track.getY(), tw = track.getWidth(), th = track.getHeight();
-    const bool bipolar = ! vertical && isBipolar (slider);
+    const bool bipolar = !vertical && isBipolar (slider);
 
     juce::Rectangle<float> value;
     if (vertical)
-        value = { tx, sliderPos, 7.0f, juce::jmax (ty + th - sliderPos, 0.0f) };
+        value = {tx, sliderPos, 7.0f, juce::jmax (ty + th - sliderPos, 0.0f)};
     else if (bipolar)
     {
         const float m = tx + tw * 0.5f;
-        value = { juce::jmin (sliderPos, m), ty, std::abs (sliderPos - m), 7.0f };
+        value = {juce::jmin (sliderPos, m), ty, std::abs (sliderPos - m), 7.0f};
     }
     else
-        value = { juce::jmin (sliderPos, tx), ty, juce::jmax (sliderPos - tx, 0.0f), 7.0f };
+        value = {juce::jmin (sliderPos, tx), ty, juce::jmax (sliderPos - tx, 0.0f), 7.0f};
 
     g.setColour (withAlphaByte (Palette::accent, 217));
     g.fillRoundedRectangle (value, 2.0f);
@@ -144,10 +144,10 @@ void UlkaLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int wid
                                         float sliderPosProportional, float rotaryStartAngle, float rotaryEndAngle,
                                         juce::Slider& slider)
 {
-    const float innerW = (float) juce::jmax (width - 4, 0);
-    const float innerH = (float) juce::jmax (height - 4, 0);
-    const float cx = (float) x + 2.0f + innerW * 0.5f;
-    const float cy = (float) y + 2.0f + innerH * 0.5f;
+    const float innerW = (float)juce::jmax (width - 4, 0);
+    const float innerH = (float)juce::jmax (height - 4, 0);
+    const float cx = (float)x + 2.0f + innerW * 0.5f;
+    const float cy = (float)y + 2.0f + innerH * 0.5f;
     const float r = juce::jmin (innerW, innerH) * 0.5f;
 
     const bool enabled = isEnabledWithParent (slider);
@@ -192,7 +192,7 @@ void UlkaLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int wid
     {
         juce::Path ring, dashed;
         ring.addEllipse (cx - r, cy - r, 2.0f * r, 2.0f * r);
-        const float dashes[] = { 2.5f, 2.5f };
+        const float dashes[] = {2.5f, 2.5f};
         juce::PathStrokeType (1.3f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt)
             .createDashedStroke (dashed, ring, dashes, 2);
         g.setColour (Palette::focusBlue);

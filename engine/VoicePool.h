@@ -10,7 +10,7 @@
 
 namespace ulka
 {
-class SampleEngine;
+class ZoneSource;
 
 class VoicePool
 {
@@ -43,8 +43,8 @@ public:
         virtual void voiceSoundChanged (int offset, int voice, const float* sound) = 0;
     };
 
-    void setZoneSource (SampleEngine* source) noexcept { zoneSource = source; }
-    SampleEngine* getZoneSource() const noexcept { return zoneSource; }
+    void setZoneSource (ZoneSource* source) noexcept { zoneSource = source; }
+    ZoneSource* getZoneSource() const noexcept { return zoneSource; }
     void setListener (Listener* newListener) noexcept { listener = newListener; }
 
     void prepare (double newSampleRate, int newOversampling) noexcept
@@ -164,7 +164,7 @@ private:
         return oldest;
     }
 
-    SampleEngine* zoneSource = nullptr;
+    ZoneSource* zoneSource = nullptr;
     Listener* listener = nullptr;
     VoiceState voices[kNumVoices];
     std::uint32_t ageCounter = 0;

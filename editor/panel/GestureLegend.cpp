@@ -16,12 +16,12 @@ void GestureLegend::paint (juce::Graphics& g)
     int x = 0;
     for (const auto& entry : entries)
     {
-        const int kw = (int) std::ceil (font.getStringWidthFloat (entry.key)) + 5;
+        const int kw = (int)std::ceil (font.getStringWidthFloat (entry.key)) + 5;
         g.setColour (Palette::labelDim);
         g.drawText (entry.key, x, 0, kw, h, juce::Justification::centredLeft, false);
         x += kw;
 
-        const int mw = (int) std::ceil (font.getStringWidthFloat (entry.meaning)) + 14;
+        const int mw = (int)std::ceil (font.getStringWidthFloat (entry.meaning)) + 14;
         g.setColour (Palette::label);
         g.drawText (entry.meaning, x, 0, mw, h, juce::Justification::centredLeft, false);
         x += mw;

@@ -15,9 +15,9 @@ public:
         const char* meaning;
     };
 
-    static constexpr Entry entries[9] = { { "DRAG", "VALUE" }, { "SHIFT", "FINE" }, { "WHEEL", "STEP" },
-                                          { "DBL", "DEFAULT" }, { "RIGHT", "MENU" },  { "P", "LOCK" },
-                                          { "F", "FUNC" },      { "N", "NOTE" },      { "V", "VEL" } };
+    static constexpr Entry entries[9] = {{"DRAG", "VALUE"},  {"SHIFT", "FINE"}, {"WHEEL", "STEP"},
+                                         {"DBL", "DEFAULT"}, {"RIGHT", "MENU"}, {"P", "LOCK"},
+                                         {"F", "FUNC"},      {"N", "NOTE"},     {"V", "VEL"}};
 
     void paint (juce::Graphics& g) override;
 };

@@ -20,8 +20,8 @@ InlineValue::InlineValue (juce::String captionText)
 
 int InlineValue::getPreferredWidth (const juce::String& sample) const
 {
-    return (int) std::ceil (monoFont (valueHeight, 0.02f).getStringWidthFloat (sample))
-         + (int) std::ceil (monoFont (captionHeight, 0.06f).getStringWidthFloat (caption)) + 22;
+    return (int)std::ceil (monoFont (valueHeight, 0.02f).getStringWidthFloat (sample)) +
+           (int)std::ceil (monoFont (captionHeight, 0.06f).getStringWidthFloat (caption)) + 22;
 }
 
 void InlineValue::mouseEnter (const juce::MouseEvent&)
@@ -83,11 +83,11 @@ void InlineValue::paint (juce::Graphics& g)
     if (hover || pressed)
     {
         g.setColour (Palette::screenCell);
-        g.fillRoundedRectangle (0.5f, 0.5f, (float) juce::jmax (w - 1, 0), (float) juce::jmax (h - 1, 0), 3.0f);
+        g.fillRoundedRectangle (0.5f, 0.5f, (float)juce::jmax (w - 1, 0), (float)juce::jmax (h - 1, 0), 3.0f);
     }
 
     const auto captionFont = monoFont (captionHeight, 0.06f);
-    const int cw = juce::jmin (juce::jmax (w - 10, 0), (int) std::ceil (captionFont.getStringWidthFloat (caption)) + 6);
+    const int cw = juce::jmin (juce::jmax (w - 10, 0), (int)std::ceil (captionFont.getStringWidthFloat (caption)) + 6);
     g.setFont (captionFont);
     g.setColour (Palette::label);
     g.drawText (caption, 5, 0, cw, juce::jmax (h, 0), juce::Justification::centredLeft, true);

@@ -19,7 +19,7 @@ juce::Font Key::labelFont() const
 
 int Key::getPreferredWidth() const
 {
-    return (int) std::ceil (labelFont().getStringWidthFloat (text)) + 20 + (small ? 0 : 6);
+    return (int)std::ceil (labelFont().getStringWidthFloat (text)) + 20 + (small ? 0 : 6);
 }
 
 void Key::mouseEnter (const juce::MouseEvent&)
@@ -46,7 +46,7 @@ void Key::paint (juce::Graphics& g)
 {
     const int w = getWidth();
     const int h = getHeight();
-    const juce::Rectangle<float> r (0.5f, 0.5f, (float) juce::jmax (w - 1, 0), (float) juce::jmax (h - 1, 0));
+    const juce::Rectangle<float> r (0.5f, 0.5f, (float)juce::jmax (w - 1, 0), (float)juce::jmax (h - 1, 0));
 
     g.setColour (juce::Colour (lit ? 0xff17181a : 0xff101011));
     g.fillRoundedRectangle (r, 4.0f);

@@ -7,7 +7,7 @@ namespace ulka::panel
 {
 juce::Rectangle<int> PageDots::dotBounds (int i) const
 {
-    return { 46 + 22 * i, (getHeight() - 13) / 2, 13, 13 };
+    return {46 + 22 * i, (getHeight() - 13) / 2, 13, 13};
 }
 
 void PageDots::mouseDown (const juce::MouseEvent& e)

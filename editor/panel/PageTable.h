@@ -10,8 +10,8 @@ namespace ulka::panel
 {
 struct CellSpec
 {
-    const char* caption;  // static text; "" for an empty cell
-    int parameterIndex;   // position in the parameter table, -1 for none
+    const char* caption; // static text; "" for an empty cell
+    int parameterIndex;  // position in the parameter table, -1 for none
 };
 
 // Sub-page kinds.

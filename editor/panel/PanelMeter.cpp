@@ -29,13 +29,13 @@ void PanelMeter::timerCallback()
 int PanelMeter::litSegments (float level)
 {
     const float db = level > 0.00001f ? 20.0f * std::log10 (level) : -60.0f;
-    const auto lit = (int) std::round ((db + 42.0f) / 42.0f * (float) numSegments);
+    const auto lit = (int)std::round ((db + 42.0f) / 42.0f * (float)numSegments);
     return juce::jlimit (0, numSegments, lit);
 }
 
 juce::Rectangle<float> PanelMeter::segmentBounds (int i) const
 {
-    return { (float) (28 + 6 * i), (float) (getHeight() / 2 - 7), 4.0f, 14.0f };
+    return {(float)(28 + 6 * i), (float)(getHeight() / 2 - 7), 4.0f, 14.0f};
 }
 
 void PanelMeter::paint (juce::Graphics& g)

@@ -9,9 +9,9 @@ namespace ulka::panel
 {
 namespace
 {
-const juce::Colour kFrameFill { 0xff08090a };
-const juce::Colour kFrameEdge { 0xff0a0806 };
-const juce::Colour kFrameInner { 0xff0a0a0a };
+const juce::Colour kFrameFill{0xff08090a};
+const juce::Colour kFrameEdge{0xff0a0806};
+const juce::Colour kFrameInner{0xff0a0a0a};
 constexpr float kDimmedOpacity = 0.38f;
 
 void leftText (juce::Graphics& g, const juce::String& text, int x, int y, int w, int h)
@@ -28,14 +28,14 @@ void rightText (juce::Graphics& g, const juce::String& text, int x, int y, int w
 
 int textWidthCeil (const juce::Font& font, const juce::String& text)
 {
-    return (int) std::ceil (font.getStringWidthFloat (text));
+    return (int)std::ceil (font.getStringWidthFloat (text));
 }
 } // namespace
 
 int Screen::cellAt (juce::Point<int> p) const
 {
     for (int i = 0; i < 8; ++i)
-        if (! cells[i].inactive && cellBounds[i].contains (p))
+        if (!cells[i].inactive && cellBounds[i].contains (p))
             return i;
     return -1;
 }
@@ -171,11 +171,11 @@ void Screen::paint (juce::Graphics& g)
         {
             paintWave (g, content);
         }
-        paintCells (g, { 0, body - 56, w, 78 }, true);
+        paintCells (g, {0, body - 56, w, 78}, true);
     }
     else
     {
-        paintCells (g, { 0, 30, w, juce::jmax (body - 16, 0) }, false);
+        paintCells (g, {0, 30, w, juce::jmax (body - 16, 0)}, false);
     }
 }
 
@@ -183,16 +183,16 @@ void Screen::paintFrame (juce::Graphics& g)
 {
     const int w = getWidth(), h = getHeight();
     g.setColour (kFrameFill);
-    g.fillRoundedRectangle (0.0f, 0.0f, (float) w, (float) h, 6.0f);
+    g.fillRoundedRectangle (0.0f, 0.0f, (float)w, (float)h, 6.0f);
     g.setColour (kFrameEdge);
-    g.drawRoundedRectangle (0.5f, 0.5f, (float) juce::jmax (w - 1, 0), (float) juce::jmax (h - 1, 0), 6.0f, 1.0f);
+    g.drawRoundedRectangle (0.5f, 0.5f, (float)juce::jmax (w - 1, 0), (float)juce::jmax (h - 1, 0), 6.0f, 1.0f);
     g.setColour (kFrameInner);
-    g.drawRoundedRectangle (2.0f, 2.0f, (float) juce::jmax (w - 4, 0), (float) juce::jmax (h - 4, 0), 5.0f, 3.0f);
+    g.drawRoundedRectangle (2.0f, 2.0f, (float)juce::jmax (w - 4, 0), (float)juce::jmax (h - 4, 0), 5.0f, 3.0f);
 
     if (lockBadge)
     {
         g.setColour (Palette::lockPurple);
-        g.drawRoundedRectangle (1.5f, 1.5f, (float) juce::jmax (w - 3, 0), (float) juce::jmax (h - 3, 0), 5.5f, 2.0f);
+        g.drawRoundedRectangle (1.5f, 1.5f, (float)juce::jmax (w - 3, 0), (float)juce::jmax (h - 3, 0), 5.5f, 2.0f);
         g.setFont (monoFont (8.5f, 0.14f));
         rightText (g, "LOCK  STEP " + juce::String (lockStep + 1), 0, 22, juce::jmax (w - 12, 0),
                    juce::jmin (juce::jmax (h - 22, 0), 14));
@@ -242,8 +242,8 @@ void Screen::paintHeaderAndFooter (juce::Graphics& g)
     const int dw = juce::jmin (iw, juce::jmax (11 * subPageCount, 18));
     for (int i = 0; i < subPageCount; ++i)
     {
-        const float dx = (float) (11 * i + 13);
-        const float dy = (float) (fy + fh / 2 - 3);
+        const float dx = (float)(11 * i + 13);
+        const float dy = (float)(fy + fh / 2 - 3);
         if (i == subPageIndex)
         {
             g.setColour (Palette::ledRed);
@@ -272,14 +272,14 @@ void Screen::paintCells (juce::Graphics& g, juce::Rectangle<int> area, bool comp
 {
     const int rh = area.getHeight() / 2;
     const int ch = juce::jmax (rh - 2, 0);
-    const float cw = (float) juce::jmax (area.getWidth() - 28, 0) / 4.0f;
+    const float cw = (float)juce::jmax (area.getWidth() - 28, 0) / 4.0f;
     const int cwi = juce::jmax (juce::roundToInt (cw) - 4, 0);
 
     for (int i = 0; i < 8; ++i)
     {
-        const int x = area.getX() + 16 + juce::roundToInt ((float) (i % 4) * cw);
+        const int x = area.getX() + 16 + juce::roundToInt ((float)(i % 4) * cw);
         const int y = area.getY() + (i / 4) * rh + 1;
-        cellBounds[i] = { x, y, cwi, ch };
+        cellBounds[i] = {x, y, cwi, ch};
         paintCell (g, i, cellBounds[i], compact);
     }
 }
@@ -290,9 +290,9 @@ void Screen::paintCell (juce::Graphics& g, int i, juce::Rectangle<int> bounds, b
     const int x = bounds.getX(), y = bounds.getY(), cwi = bounds.getWidth(), ch = bounds.getHeight();
     const bool hovered = i == hoverCell;
 
-    if (! cell.inactive)
+    if (!cell.inactive)
     {
-        if (! compact)
+        if (!compact)
         {
             g.setColour (hovered ? Palette::screenCell.brighter (0.35f) : Palette::screenCell);
             g.fillRoundedRectangle (bounds.toFloat(), 3.0f);
@@ -307,12 +307,12 @@ void Screen::paintCell (juce::Graphics& g, int i, juce::Rectangle<int> bounds, b
     if (i == highlightedCell)
     {
         g.setColour (Palette::ledRed);
-        g.drawRoundedRectangle ((float) x + 0.5f, (float) y + 0.5f, (float) juce::jmax (cwi - 1, 0),
-                                (float) juce::jmax (ch - 1, 0), 3.0f, 1.0f);
+        g.drawRoundedRectangle ((float)x + 0.5f, (float)y + 0.5f, (float)juce::jmax (cwi - 1, 0),
+                                (float)juce::jmax (ch - 1, 0), 3.0f, 1.0f);
     }
 
     int tx, ty, tw, F;
-    if (! compact)
+    if (!compact)
     {
         tx = x + 16;
         ty = y + 10;
@@ -334,7 +334,7 @@ void Screen::paintCell (juce::Graphics& g, int i, juce::Rectangle<int> bounds, b
 
     const int lh = juce::jmin (F, compact ? 12 : 14);
     int captionWidth = tw;
-    if (! cell.inactive)
+    if (!cell.inactive)
     {
         const int lw = juce::jmin (tw, compact ? 12 : 14);
         const bool marked = i == hoverCell || i == dragCell || i == highlightedCell;
@@ -359,13 +359,13 @@ void Screen::paintCell (juce::Graphics& g, int i, juce::Rectangle<int> bounds, b
     g.setColour (shade (valueColour));
     leftText (g, cell.valueText, tx, ty + lh, tw, F - lh);
 
-    if (cell.inactive || ! cell.hasBar)
+    if (cell.inactive || !cell.hasBar)
         return;
 
     const float p = juce::jlimit (0.0f, 1.0f, cell.barPosition);
-    if (! compact)
+    if (!compact)
     {
-        const juce::Rectangle<float> track ((float) tx, (float) ty + 48.0f, (float) tw, 3.0f);
+        const juce::Rectangle<float> track ((float)tx, (float)ty + 48.0f, (float)tw, 3.0f);
         g.setColour (withAlphaByte (Palette::screenDim, 71));
         g.fillRoundedRectangle (track, 1.5f);
         juce::Colour fill = withAlphaByte (Palette::screenText, 191);
@@ -374,11 +374,11 @@ void Screen::paintCell (juce::Graphics& g, int i, juce::Rectangle<int> bounds, b
         else if (i == hoverCell || i == highlightedCell)
             fill = Palette::ledRed;
         g.setColour (fill);
-        g.fillRoundedRectangle (track.withWidth (p * (float) tw), 1.5f);
+        g.fillRoundedRectangle (track.withWidth (p * (float)tw), 1.5f);
     }
     else
     {
-        const juce::Rectangle<float> track ((float) x + 10.0f, (float) (y + ch - 4), (float) (cwi - 20), 2.0f);
+        const juce::Rectangle<float> track ((float)x + 10.0f, (float)(y + ch - 4), (float)(cwi - 20), 2.0f);
         g.setColour (withAlphaByte (Palette::screenDim, 71));
         g.fillRoundedRectangle (track, 1.0f);
         juce::Colour fill = withAlphaByte (Palette::screenText, 178);
@@ -387,18 +387,18 @@ void Screen::paintCell (juce::Graphics& g, int i, juce::Rectangle<int> bounds, b
         else if (i == hoverCell || i == dragCell || i == highlightedCell)
             fill = Palette::ledRed;
         g.setColour (fill);
-        g.fillRoundedRectangle (track.withWidth (p * (float) (cwi - 20)), 1.0f);
+        g.fillRoundedRectangle (track.withWidth (p * (float)(cwi - 20)), 1.0f);
     }
 }
 
 void Screen::paintEnvelopes (juce::Graphics& g)
 {
-    static const char* const columnLabels[4] = { "ATK", "DEC", "SUS", "REL" };
+    static const char* const columnLabels[4] = {"ATK", "DEC", "SUS", "REL"};
 
     const int w = getWidth(), h = getHeight();
     const int iw = w < 29 ? 0 : w - 28;
     const int R = juce::jmax (h - 48, 0) / 2;
-    const float cw = (float) iw / 4.0f;
+    const float cw = (float)iw / 4.0f;
     const int cwr = juce::roundToInt (cw);
 
     for (int r = 0; r < 2; ++r)
@@ -423,22 +423,22 @@ void Screen::paintEnvelopes (juce::Graphics& g)
         for (int j = 0; j < 4; ++j)
         {
             const int cell = 4 * r + j;
-            const int xj = 14 + juce::roundToInt ((float) j * cw);
+            const int xj = 14 + juce::roundToInt ((float)j * cw);
             if (cell == hoverCell || cell == dragCell)
             {
                 g.setColour (Palette::screenCell);
-                g.fillRoundedRectangle ((float) (xj + 1), (float) (t + 1), (float) juce::jmax (cwr - 2, 0),
-                                        (float) juce::jmax (u - 2, 0), 3.0f);
+                g.fillRoundedRectangle ((float)(xj + 1), (float)(t + 1), (float)juce::jmax (cwr - 2, 0),
+                                        (float)juce::jmax (u - 2, 0), 3.0f);
             }
         }
 
         const float s = juce::jlimit (0.0f, 1.0f, envelopeValues[r][2]);
-        const float yb = (float) (t + juce::jmax (u - 4, 0) - 2);
-        const float yt = (float) (t + 2);
+        const float yb = (float)(t + juce::jmax (u - 4, 0) - 2);
+        const float yt = (float)(t + 2);
         const float ys = yb - (yb - yt) * s;
         float X[4];
         for (int j = 0; j < 4; ++j)
-            X[j] = (float) (juce::roundToInt ((float) j * cw) + cwr / 2 + 14);
+            X[j] = (float)(juce::roundToInt ((float)j * cw) + cwr / 2 + 14);
 
         juce::Path line;
         line.startNewSubPath (14.0f, yb);
@@ -450,7 +450,7 @@ void Screen::paintEnvelopes (juce::Graphics& g)
         g.strokePath (line, juce::PathStrokeType (1.8f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 
         g.setColour (Palette::screenText);
-        const juce::Point<float> dots[4] = { { X[0], yt }, { X[1], ys }, { X[2], ys }, { X[3], yb } };
+        const juce::Point<float> dots[4] = {{X[0], yt}, {X[1], ys}, {X[2], ys}, {X[3], yb}};
         for (const auto& d : dots)
             g.fillEllipse (d.x - 2.5f, d.y - 2.5f, 5.0f, 5.0f);
 
@@ -458,8 +458,8 @@ void Screen::paintEnvelopes (juce::Graphics& g)
         for (int j = 0; j < 4; ++j)
         {
             const int cell = 4 * r + j;
-            const int xj = 14 + juce::roundToInt ((float) j * cw);
-            cellBounds[cell] = { xj, t, cwr, u };
+            const int xj = 14 + juce::roundToInt ((float)j * cw);
+            cellBounds[cell] = {xj, t, cwr, u};
 
             g.setFont (monoFont (8.5f, 0.08f));
             g.setColour (Palette::screenDim);

@@ -23,9 +23,9 @@ public:
     std::function<void (int)> onPadClick;
     std::function<void (int, const juce::MouseEvent&)> onPadMenu;
     int selectedTrack = 0;
-    bool trackActive[8] = { true, true, true, true, true, true, true, true };
+    bool trackActive[8] = {true, true, true, true, true, true, true, true};
     int trackTrigCounts[8] = {};
-    int trackLengths[8] = { 16, 16, 16, 16, 16, 16, 16, 16 };
+    int trackLengths[8] = {16, 16, 16, 16, 16, 16, 16, 16};
 
 private:
     void paintPad (juce::Graphics& g, int k);

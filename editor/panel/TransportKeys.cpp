@@ -24,11 +24,11 @@ void TransportKeys::mouseUp (const juce::MouseEvent& e)
 
 void TransportKeys::paint (juce::Graphics& g)
 {
-    static const char* const functionLabels[3] = { "CLR", "PST", "CPY" };
+    static const char* const functionLabels[3] = {"CLR", "PST", "CPY"};
 
     for (int k = 0; k < 3; ++k)
     {
-        const float x = (float) (keyPitch * k);
+        const float x = (float)(keyPitch * k);
         const juce::Rectangle<float> face (x, 0.0f, 30.0f, 26.0f);
         const juce::Rectangle<float> edge (x + 0.5f, 0.5f, 29.0f, 25.0f);
 
@@ -52,8 +52,8 @@ void TransportKeys::paint (juce::Graphics& g)
         }
         else
         {
-            g.setGradientFill (juce::ColourGradient (juce::Colour (0xff232325), x, 0.0f, juce::Colour (0xff151516),
-                                                     x, 26.0f, false));
+            g.setGradientFill (
+                juce::ColourGradient (juce::Colour (0xff232325), x, 0.0f, juce::Colour (0xff151516), x, 26.0f, false));
             g.fillRoundedRectangle (face, 5.0f);
             g.setColour (juce::Colour (0xff2d2d2f));
         }

@@ -11,19 +11,19 @@ namespace ulka::panel
 {
 namespace
 {
-const juce::Colour kTrigFace { 0xffc73826 };
-const juce::Colour kEmptyFace { 0xff141416 };
-const juce::Colour kEmptyEdge { 0xff26262a };
-const juce::Colour kUsedSlotFace { 0xff232326 };
-const juce::Colour kMutedFace { 0xff3a100c };
-const juce::Colour kNoteOnAccent { 0xff2a0b07 };
-const juce::Colour kNoteOnTrig { 0xfff2e6e3 };
+const juce::Colour kTrigFace{0xffc73826};
+const juce::Colour kEmptyFace{0xff141416};
+const juce::Colour kEmptyEdge{0xff26262a};
+const juce::Colour kUsedSlotFace{0xff232326};
+const juce::Colour kMutedFace{0xff3a100c};
+const juce::Colour kNoteOnAccent{0xff2a0b07};
+const juce::Colour kNoteOnTrig{0xfff2e6e3};
 constexpr float kBeyondEndOpacity = 0.32f;
 
 juce::Rectangle<float> edgeOf (juce::Rectangle<int> face)
 {
-    return { (float) face.getX() + 0.5f, 0.5f, (float) juce::jmax (face.getWidth() - 1, 0),
-             (float) juce::jmax (face.getHeight() - 1, 0) };
+    return {(float)face.getX() + 0.5f, 0.5f, (float)juce::jmax (face.getWidth() - 1, 0),
+            (float)juce::jmax (face.getHeight() - 1, 0)};
 }
 
 juce::String twoDigits (int n)
@@ -35,7 +35,7 @@ juce::String twoDigits (int n)
 juce::Rectangle<int> TrigRow::keyBounds (int i) const
 {
     const float sw = stepWidth();
-    return { juce::roundToInt ((float) i * (sw + 4.0f)), 0, juce::roundToInt (sw), keyHeight() };
+    return {juce::roundToInt ((float)i * (sw + 4.0f)), 0, juce::roundToInt (sw), keyHeight()};
 }
 
 juce::Rectangle<int> TrigRow::trackBounds (int track) const
@@ -104,7 +104,7 @@ void TrigRow::mouseDown (const juce::MouseEvent& e)
 
 void TrigRow::mouseDrag (const juce::MouseEvent& e)
 {
-    if (inputBlocked || ! isStepView() || pressedStep < 0)
+    if (inputBlocked || !isStepView() || pressedStep < 0)
         return;
 
     const int s = stepAt (e.getPosition());
@@ -123,7 +123,7 @@ void TrigRow::mouseUp (const juce::MouseEvent&)
 
 void TrigRow::mouseDoubleClick (const juce::MouseEvent& e)
 {
-    if (inputBlocked || ! isStepView())
+    if (inputBlocked || !isStepView())
         return;
 
     const int s = stepAt (e.getPosition());
@@ -133,7 +133,7 @@ void TrigRow::mouseDoubleClick (const juce::MouseEvent& e)
 
 void TrigRow::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    if (inputBlocked || ! isStepView())
+    if (inputBlocked || !isStepView())
         return;
 
     const int s = stepAt (e.getPosition());
@@ -173,8 +173,8 @@ void TrigRow::paintSteps (juce::Graphics& g)
         if (hasLocks[i])
         {
             g.setColour (shade (Palette::lockPurple));
-            g.drawRoundedRectangle ((float) xi + 1.5f, 1.5f, (float) juce::jmax (cw - 3, 0),
-                                    (float) juce::jmax (kh - 3, 0), 3.0f, 2.0f);
+            g.drawRoundedRectangle ((float)xi + 1.5f, 1.5f, (float)juce::jmax (cw - 3, 0),
+                                    (float)juce::jmax (kh - 3, 0), 3.0f, 2.0f);
         }
 
         if (selected[i])
@@ -186,15 +186,15 @@ void TrigRow::paintSteps (juce::Graphics& g)
         if (i == playingStep)
         {
             g.setColour (shade (Palette::ledGreen));
-            g.drawRoundedRectangle ((float) xi - 1.5f, -1.5f, (float) cw + 3.0f, (float) kh + 3.0f, 5.0f, 2.0f);
+            g.drawRoundedRectangle ((float)xi - 1.5f, -1.5f, (float)cw + 3.0f, (float)kh + 3.0f, 5.0f, 2.0f);
         }
 
         if (trig[i] && notes[i] >= 0)
         {
             g.setFont (monoFont (11.0f, 0.02f));
             g.setColour (shade (accent[i] ? kNoteOnAccent : kNoteOnTrig));
-            g.drawText (juce::MidiMessage::getMidiNoteName (notes[i], true, true, 3), key,
-                        juce::Justification::centred, true);
+            g.drawText (juce::MidiMessage::getMidiNoteName (notes[i], true, true, 3), key, juce::Justification::centred,
+                        true);
         }
 
         g.setFont (monoFont (8.0f, 0.05f));
@@ -261,8 +261,8 @@ void TrigRow::paintTracks (juce::Graphics& g)
 
         g.setFont (monoFont (11.0f, 0.03f));
         g.setColour (active ? Palette::labelBright : Palette::ledRed);
-        g.drawText (active ? "TRK " + juce::String (k + 1) : juce::String ("MUTE"), face,
-                    juce::Justification::centred, true);
+        g.drawText (active ? "TRK " + juce::String (k + 1) : juce::String ("MUTE"), face, juce::Justification::centred,
+                    true);
 
         g.setFont (monoFont (8.0f, 0.05f));
         g.setColour (Palette::labelDim);

@@ -43,7 +43,7 @@ public:
     bool slotUsed[16] = {};
     int currentSlot = -1;
     int queuedSlot = -1;
-    bool trackActive[8] = { true, true, true, true, true, true, true, true };
+    bool trackActive[8] = {true, true, true, true, true, true, true, true};
     int trackTrigCounts[8] = {};
     bool trig[16] = {};
     bool hasLocks[16] = {};
@@ -56,9 +56,9 @@ public:
     int pressedStep = -1;
 
 private:
-    float stepWidth() const { return (float) (getWidth() - 60) / 16.0f; }
+    float stepWidth() const { return (float)(getWidth() - 60) / 16.0f; }
     int keyHeight() const { return getHeight() < 13 ? 0 : getHeight() - 12; }
-    bool isStepView() const { return ! patternView && ! muteView; }
+    bool isStepView() const { return !patternView && !muteView; }
 
     void paintSteps (juce::Graphics& g);
     void paintSlots (juce::Graphics& g);

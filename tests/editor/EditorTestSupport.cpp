@@ -43,9 +43,9 @@ juce::Image render (juce::Component& c, juce::Colour background)
 int colourDistance (const juce::Image& image, int x, int y, juce::Colour colour)
 {
     const auto p = image.getPixelAt (x, y);
-    return juce::jmax (std::abs ((int) p.getRed() - (int) colour.getRed()),
-                       std::abs ((int) p.getGreen() - (int) colour.getGreen()),
-                       std::abs ((int) p.getBlue() - (int) colour.getBlue()));
+    return juce::jmax (std::abs ((int)p.getRed() - (int)colour.getRed()),
+                       std::abs ((int)p.getGreen() - (int)colour.getGreen()),
+                       std::abs ((int)p.getBlue() - (int)colour.getBlue()));
 }
 
 std::string compareWithGolden (const juce::Image& image, const juce::String& name)
@@ -57,13 +57,13 @@ std::string compareWithGolden (const juce::Image& image, const juce::String& nam
         file.deleteFile();
         juce::FileOutputStream out (file);
         juce::PNGImageFormat png;
-        if (! out.openedOk() || ! png.writeImageToStream (image, out))
+        if (!out.openedOk() || !png.writeImageToStream (image, out))
             return "could not write " + file.getFullPathName().toStdString();
         return {};
     }
 
     const auto golden = juce::ImageFileFormat::loadFrom (file);
-    if (! golden.isValid())
+    if (!golden.isValid())
         return "missing golden " + file.getFullPathName().toStdString();
     if (golden.getWidth() != image.getWidth() || golden.getHeight() != image.getHeight())
         return "size differs from " + file.getFullPathName().toStdString();
@@ -85,7 +85,7 @@ std::string compareWithGolden (const juce::Image& image, const juce::String& nam
 void runPendingMessages()
 {
     for (int i = 0; i < 100; ++i)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
+        if (!juce::dispatchNextMessageOnSystemQueue (true))
             break;
 }
 } // namespace ulka::test

@@ -42,6 +42,6 @@ void runPendingMessages();
 } // namespace ulka::test
 
 #define EXPECT_PIXEL(image, x, y, colour, tolerance)                                                                   \
-    EXPECT_LE (ulka::test::colourDistance (image, x, y, colour), tolerance)                                             \
+    EXPECT_LE (ulka::test::colourDistance (image, x, y, colour), tolerance)                                            \
         << "pixel (" << (x) << ", " << (y) << ") is " << image.getPixelAt (x, y).toDisplayString (true)                \
         << ", expected " << (colour).toDisplayString (true)

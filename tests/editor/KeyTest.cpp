@@ -26,13 +26,13 @@ TEST (Key, ClickNeedsTheReleaseInside)
     {
         float x, y;
         int expected;
-    } cases[] = { { 0.0f, 0.0f, 1 }, { 59.0f, 29.0f, 1 }, { 60.0f, 10.0f, 0 }, { 10.0f, 30.0f, 0 },
-                  { -1.0f, 10.0f, 0 }, { 10.0f, -1.0f, 0 } };
+    } cases[] = {{0.0f, 0.0f, 1},   {59.0f, 29.0f, 1}, {60.0f, 10.0f, 0},
+                 {10.0f, 30.0f, 0}, {-1.0f, 10.0f, 0}, {10.0f, -1.0f, 0}};
     for (const auto& c : cases)
     {
         clicks = 0;
-        key.mouseDown (mouseEvent (key, { 10.0f, 10.0f }));
-        key.mouseUp (mouseEvent (key, { c.x, c.y }));
+        key.mouseDown (mouseEvent (key, {10.0f, 10.0f}));
+        key.mouseUp (mouseEvent (key, {c.x, c.y}));
         EXPECT_EQ (clicks, c.expected) << c.x << ", " << c.y;
     }
 }
@@ -43,7 +43,7 @@ TEST (Key, PressAloneDoesNothing)
     key.setSize (60, 30);
     int clicks = 0;
     key.onClick = [&] { ++clicks; };
-    key.mouseDown (mouseEvent (key, { 10.0f, 10.0f }));
+    key.mouseDown (mouseEvent (key, {10.0f, 10.0f}));
     EXPECT_EQ (clicks, 0);
 }
 
@@ -52,9 +52,9 @@ TEST (Key, PreferredWidthFitsTheLabel)
     ulka::panel::Key lock ("LOCK", false);
     ulka::panel::Key help ("HELP", true);
     EXPECT_EQ (lock.getPreferredWidth(),
-               (int) std::ceil (ulka::monoFont (11.0f, 0.06f).getStringWidthFloat ("LOCK")) + 26);
+               (int)std::ceil (ulka::monoFont (11.0f, 0.06f).getStringWidthFloat ("LOCK")) + 26);
     EXPECT_EQ (help.getPreferredWidth(),
-               (int) std::ceil (ulka::monoFont (9.5f, 0.08f).getStringWidthFloat ("HELP")) + 20);
+               (int)std::ceil (ulka::monoFont (9.5f, 0.08f).getStringWidthFloat ("HELP")) + 20);
 }
 
 TEST (Key, FaceAndOutlineColours)
@@ -66,10 +66,10 @@ TEST (Key, FaceAndOutlineColours)
     {
         bool lit, hover;
         juce::uint32 face, edge;
-    } cases[] = { { false, false, 0xff101011, 0xff2b2b2d },
-                  { false, true, 0xff101011, 0xff48484b },
-                  { true, false, 0xff17181a, 0xffe2402f },
-                  { true, true, 0xff17181a, 0xffe2402f } };
+    } cases[] = {{false, false, 0xff101011, 0xff2b2b2d},
+                 {false, true, 0xff101011, 0xff48484b},
+                 {true, false, 0xff17181a, 0xffe2402f},
+                 {true, true, 0xff17181a, 0xffe2402f}};
     for (const auto& c : cases)
     {
         key.lit = c.lit;
@@ -95,7 +95,7 @@ TEST (Key, Golden)
     seq.setBounds (4, 4, seq.getPreferredWidth(), 30);
     lock.setBounds (seq.getRight() + 6, 4, lock.getPreferredWidth(), 30);
     help.setBounds (lock.getRight() + 6, 8, help.getPreferredWidth(), 22);
-    for (auto* k : { &seq, &lock, &help })
+    for (auto* k : {&seq, &lock, &help})
         board.addAndMakeVisible (*k);
 
     const auto image = ulka::test::render (board, Palette::background);

@@ -79,7 +79,7 @@ TEST_F (KnobTest, GeometryOfSliderBandAndEntry)
     EXPECT_EQ (knob->slider.getBounds(), juce::Rectangle<int> (0, 0, 40, 0));
 
     knob->setSize (8, 90);
-    knob->mouseDoubleClick (mouseEvent (*knob, { 4.0f, 80.0f }, ulka::test::leftButton(), 2));
+    knob->mouseDoubleClick (mouseEvent (*knob, {4.0f, 80.0f}, ulka::test::leftButton(), 2));
     ASSERT_NE (knob->textEntry, nullptr);
     EXPECT_EQ (knob->textEntry->getBounds(), juce::Rectangle<int> (4, 74, 0, 16));
 }
@@ -108,7 +108,7 @@ TEST_F (KnobTest, DoubleClickOnBodyResetsWithOneGesture)
     knob->lockedFlag = &locked;
     knob->onLockedDoubleClick = [&] { ++lockedCalls; };
 
-    doubleClickOnSlider ({ 40.0f, 30.0f });
+    doubleClickOnSlider ({40.0f, 30.0f});
     EXPECT_NEAR (parameter->getValue(), parameter->getDefaultValue(), 1e-6);
     EXPECT_EQ (watch.begins, 1);
     EXPECT_EQ (watch.ends, 1);
@@ -116,7 +116,7 @@ TEST_F (KnobTest, DoubleClickOnBodyResetsWithOneGesture)
     EXPECT_EQ (knob->textEntry, nullptr);
 
     locked = true;
-    doubleClickOnSlider ({ 40.0f, 30.0f });
+    doubleClickOnSlider ({40.0f, 30.0f});
     EXPECT_EQ (lockedCalls, 1);
 }
 
@@ -125,7 +125,7 @@ TEST_F (KnobTest, AltClickResetsToDefault)
     setPlain (parameter->getNormalisableRange().start);
     ParameterWatch watch (*parameter);
 
-    auto e = mouseEvent (knob->slider, { 40.0f, 30.0f }, ulka::test::leftButton (juce::ModifierKeys::altModifier));
+    auto e = mouseEvent (knob->slider, {40.0f, 30.0f}, ulka::test::leftButton (juce::ModifierKeys::altModifier));
     knob->slider.mouseDown (e);
     knob->slider.mouseUp (e);
     EXPECT_NEAR (parameter->getValue(), parameter->getDefaultValue(), 1e-6);
@@ -137,9 +137,9 @@ TEST_F (KnobTest, DragMovesTheParameterInsideOneGesture)
     setPlain (parameter->getNormalisableRange().start);
     ParameterWatch watch (*parameter);
 
-    knob->slider.mouseDown (mouseEvent (knob->slider, { 40.0f, 40.0f }));
-    knob->slider.mouseDrag (mouseEvent (knob->slider, { 40.0f, -15.0f }, ulka::test::leftButton(), 1, true));
-    knob->slider.mouseUp (mouseEvent (knob->slider, { 40.0f, -15.0f }, ulka::test::leftButton(), 1, true));
+    knob->slider.mouseDown (mouseEvent (knob->slider, {40.0f, 40.0f}));
+    knob->slider.mouseDrag (mouseEvent (knob->slider, {40.0f, -15.0f}, ulka::test::leftButton(), 1, true));
+    knob->slider.mouseUp (mouseEvent (knob->slider, {40.0f, -15.0f}, ulka::test::leftButton(), 1, true));
 
     // 55 of 220 pixels: a quarter of the range.
     EXPECT_NEAR (parameter->getValue(), 0.25f, 0.02f);
@@ -154,9 +154,9 @@ TEST_F (KnobTest, RightButtonOpensTheMenuAndNeverMoves)
     knob->onRightClick = [&] { ++menus; };
     ParameterWatch watch (*parameter);
 
-    knob->slider.mouseDown (mouseEvent (knob->slider, { 40.0f, 40.0f }, ulka::test::rightButton()));
-    knob->slider.mouseDrag (mouseEvent (knob->slider, { 40.0f, -60.0f }, ulka::test::rightButton(), 1, true));
-    knob->slider.mouseUp (mouseEvent (knob->slider, { 40.0f, -60.0f }, ulka::test::rightButton(), 1, true));
+    knob->slider.mouseDown (mouseEvent (knob->slider, {40.0f, 40.0f}, ulka::test::rightButton()));
+    knob->slider.mouseDrag (mouseEvent (knob->slider, {40.0f, -60.0f}, ulka::test::rightButton(), 1, true));
+    knob->slider.mouseUp (mouseEvent (knob->slider, {40.0f, -60.0f}, ulka::test::rightButton(), 1, true));
 
     EXPECT_EQ (menus, 1);
     EXPECT_EQ (parameter->getValue(), before);
@@ -168,7 +168,7 @@ TEST_F (KnobTest, TypedValueReturnSetsTheParameterOnce)
     setPlain (parameter->getNormalisableRange().start);
     ParameterWatch watch (*parameter);
 
-    knob->mouseDoubleClick (mouseEvent (*knob, { 40.0f, 85.0f }, ulka::test::leftButton(), 2));
+    knob->mouseDoubleClick (mouseEvent (*knob, {40.0f, 85.0f}, ulka::test::leftButton(), 2));
     ASSERT_NE (knob->textEntry, nullptr);
     EXPECT_EQ (watch.changes, 0); // opening the entry changes nothing
     EXPECT_EQ (knob->textEntry->getText(), knob->slider.getTextFromValue (knob->slider.getValue()));
@@ -194,7 +194,7 @@ TEST_F (KnobTest, FocusLossCommitsAndEscapeDiscards)
     setPlain (range.start);
     const float target = range.snapToLegalValue (range.start + 0.6f * (range.end - range.start));
 
-    knob->mouseDoubleClick (mouseEvent (*knob, { 40.0f, 70.0f }, ulka::test::leftButton(), 2));
+    knob->mouseDoubleClick (mouseEvent (*knob, {40.0f, 70.0f}, ulka::test::leftButton(), 2));
     ASSERT_NE (knob->textEntry, nullptr);
     knob->textEntry->setText (juce::String (target), false);
     knob->textEntry->onEscapeKey();
@@ -202,7 +202,7 @@ TEST_F (KnobTest, FocusLossCommitsAndEscapeDiscards)
     EXPECT_EQ (knob->textEntry, nullptr);
     EXPECT_NEAR (plainValue(), range.start, 1e-6);
 
-    knob->mouseDoubleClick (mouseEvent (*knob, { 40.0f, 70.0f }, ulka::test::leftButton(), 2));
+    knob->mouseDoubleClick (mouseEvent (*knob, {40.0f, 70.0f}, ulka::test::leftButton(), 2));
     ASSERT_NE (knob->textEntry, nullptr);
     knob->textEntry->setText (juce::String (target), false);
     knob->textEntry->onFocusLost();
@@ -216,7 +216,7 @@ TEST_F (KnobTest, EntryCannotActAfterTheKnobIsGone)
     const auto& range = parameter->getNormalisableRange();
     setPlain (range.start);
 
-    knob->mouseDoubleClick (mouseEvent (*knob, { 40.0f, 85.0f }, ulka::test::leftButton(), 2));
+    knob->mouseDoubleClick (mouseEvent (*knob, {40.0f, 85.0f}, ulka::test::leftButton(), 2));
     ASSERT_NE (knob->textEntry, nullptr);
     knob->textEntry->setText (juce::String (range.end), false);
     knob->dismissTextEntry(); // a dismissal still pending when the knob goes

@@ -32,8 +32,14 @@ TEST (PanelMeter, LitSegmentsPerThreeDecibels)
     {
         float level;
         int lit;
-    } cases[] = { { 0.0f, 0 },   { 0.00001f, 0 }, { 2.0f, 14 }, { 1.0f, 14 }, { 0.7079458f, 13 }, // -3 dB
-                  { 0.0891251f, 7 } /* -21 dB */, { 0.0079433f, 0 } /* -42 dB */, { 0.0105925f, 1 } /* -39.5 dB */ };
+    } cases[] = {{0.0f, 0},
+                 {0.00001f, 0},
+                 {2.0f, 14},
+                 {1.0f, 14},
+                 {0.7079458f, 13}, // -3 dB
+                 {0.0891251f, 7} /* -21 dB */,
+                 {0.0079433f, 0} /* -42 dB */,
+                 {0.0105925f, 1} /* -39.5 dB */};
     for (const auto& c : cases)
         EXPECT_EQ (PanelMeter::litSegments (c.level), c.lit) << c.level;
 }
@@ -116,9 +122,9 @@ TEST (GestureLegend, PairsRunLeftToRightWithoutClipping)
     int total = 0, lastMeaningStart = 0;
     for (const auto& entry : GestureLegend::entries)
     {
-        total += (int) std::ceil (font.getStringWidthFloat (entry.key)) + 5;
+        total += (int)std::ceil (font.getStringWidthFloat (entry.key)) + 5;
         lastMeaningStart = total;
-        total += (int) std::ceil (font.getStringWidthFloat (entry.meaning)) + 14;
+        total += (int)std::ceil (font.getStringWidthFloat (entry.meaning)) + 14;
     }
 
     int rightmost = -1;

@@ -19,8 +19,8 @@ TEST (FontMakers, SansWeightPicksTheFace)
     {
         int weight;
         const char* style;
-    } cases[] = { { 100, "Light" }, { 300, "Light" }, { 301, "Regular" }, { 400, "Regular" },
-                  { 599, "Regular" }, { 600, "SemiBold" }, { 900, "SemiBold" } };
+    } cases[] = {{100, "Light"},   {300, "Light"},    {301, "Regular"}, {400, "Regular"},
+                 {599, "Regular"}, {600, "SemiBold"}, {900, "SemiBold"}};
 
     for (const auto& c : cases)
     {
@@ -56,8 +56,7 @@ TEST (PatternSlotNames, BankLetterAndTwoDigitNumber)
     {
         int slot;
         const char* name;
-    } cases[] = { { -5, "A01" }, { 0, "A01" }, { 8, "A09" }, { 9, "A10" }, { 15, "A16" },
-                  { 16, "B01" }, { 127, "H16" }, { 200, "H16" } };
+    } cases[] = {{-5, "A01"}, {0, "A01"}, {8, "A09"}, {9, "A10"}, {15, "A16"}, {16, "B01"}, {127, "H16"}, {200, "H16"}};
     for (const auto& c : cases)
         EXPECT_EQ (ulka::formatPatternSlot (c.slot), c.name) << c.slot;
 }
@@ -69,9 +68,9 @@ TEST (UlkaLookAndFeel, ReplacesTheNineSchemeColours)
     {
         int id;
         juce::uint32 argb;
-    } cases[] = { { 0x1005700, 0xff111111 }, { 0x1000281, 0xfff2f2f3 }, { 0x1001400, 0xfff2f2f3 },
-                  { 0x1001700, 0x00000000 }, { 0x1001b00, 0xff111111 }, { 0x1001c00, 0xfff2f2f3 },
-                  { 0x1000400, 0x8c8e8e8e }, { 0x1000401, 0x00000000 }, { 0x1000300, 0x00000000 } };
+    } cases[] = {{0x1005700, 0xff111111}, {0x1000281, 0xfff2f2f3}, {0x1001400, 0xfff2f2f3},
+                 {0x1001700, 0x00000000}, {0x1001b00, 0xff111111}, {0x1001c00, 0xfff2f2f3},
+                 {0x1000400, 0x8c8e8e8e}, {0x1000401, 0x00000000}, {0x1000300, 0x00000000}};
     for (const auto& c : cases)
         EXPECT_EQ (lnf.findColour (c.id).getARGB(), c.argb) << std::hex << c.id;
 }
@@ -146,7 +145,7 @@ TEST (UlkaLookAndFeel, EqualAnglesDrawNoArcButTheBody)
 
     const auto image = drawKnob (lnf, slider, 128, 0.5f, kStart, kStart);
     EXPECT_PIXEL (image, 64, 4, juce::Colours::black, 0); // no track, no value
-    EXPECT_PIXEL (image, 64, 80, Palette::knobFace, 2);          // body
+    EXPECT_PIXEL (image, 64, 80, Palette::knobFace, 2);   // body
 }
 
 TEST (UlkaLookAndFeel, BipolarHorizontalSliderAtCentreShowsOnlyTheThumb)
@@ -176,7 +175,7 @@ TEST (UlkaLookAndFeel, VerticalSliderFillsFromThePositionDown)
     lnf.drawLinearSlider (g, 0, 0, 20, 100, 40.0f, 0.0f, 0.0f, juce::Slider::LinearVertical, slider);
 
     EXPECT_PIXEL (image, 10, 20, Palette::background, 2);
-    const auto fill = Palette::accent.withAlpha ((juce::uint8) 217);
+    const auto fill = Palette::accent.withAlpha ((juce::uint8)217);
     EXPECT_PIXEL (image, 10, 70, juce::Colours::black.overlaidWith (fill), 3);
     EXPECT_PIXEL (image, 10, 5, Palette::background, 2); // no thumb
 }
@@ -206,7 +205,7 @@ TEST (UlkaLookAndFeel, GoldenKnobs)
     juce::Slider large (juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox);
     juce::Slider small (juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox);
     juce::Slider bipolar (juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox);
-    for (auto* s : { &large, &small, &bipolar })
+    for (auto* s : {&large, &small, &bipolar})
     {
         s->setLookAndFeel (&lnf);
         s->setRotaryParameters (kStart, kEnd, true);
@@ -224,7 +223,7 @@ TEST (UlkaLookAndFeel, GoldenKnobs)
 
     const auto image = ulka::test::render (board, Palette::background);
     EXPECT_EQ (ulka::test::compareWithGolden (image, "knob-styles"), "");
-    for (auto* s : { &large, &small, &bipolar })
+    for (auto* s : {&large, &small, &bipolar})
         s->setLookAndFeel (nullptr);
 }
 } // namespace

@@ -35,13 +35,13 @@ TEST (PageDots, HitAreasGrowTheDotsByFive)
     const struct
     {
         int x, y, page;
-    } cases[] = { { 40, 12, -1 }, { 41, 12, 0 }, { 63, 12, 0 }, { 64, 12, 1 }, { 41, 0, -1 }, { 41, 1, 0 },
-                  { 41, 23, 0 },  { 41, 24, -1 }, { 195, 12, 6 }, { 196, 12, 7 }, { 217, 12, 7 }, { 218, 12, -1 }, { 20, 12, -1 } };
+    } cases[] = {{40, 12, -1}, {41, 12, 0},  {63, 12, 0},  {64, 12, 1},  {41, 0, -1},   {41, 1, 0},  {41, 23, 0},
+                 {41, 24, -1}, {195, 12, 6}, {196, 12, 7}, {217, 12, 7}, {218, 12, -1}, {20, 12, -1}};
     for (const auto& c : cases)
     {
         pages.clear();
-        dots.mouseDown (mouseEvent (dots, { (float) c.x, (float) c.y }));
-        EXPECT_EQ (pages, c.page >= 0 ? std::vector<int> { c.page } : std::vector<int> {}) << c.x << ", " << c.y;
+        dots.mouseDown (mouseEvent (dots, {(float)c.x, (float)c.y}));
+        EXPECT_EQ (pages, c.page >= 0 ? std::vector<int>{c.page} : std::vector<int>{}) << c.x << ", " << c.y;
     }
 }
 
@@ -51,9 +51,9 @@ TEST (PageDots, NoPagesNoPress)
     prepare (dots, 2);
     int presses = 0;
     dots.onPage = [&] (int) { ++presses; };
-    dots.mouseDown (mouseEvent (dots, { 100.0f, 12.0f })); // where dot 2 would be
+    dots.mouseDown (mouseEvent (dots, {100.0f, 12.0f})); // where dot 2 would be
     dots.pageCount = 0;
-    dots.mouseDown (mouseEvent (dots, { 50.0f, 12.0f }));
+    dots.mouseDown (mouseEvent (dots, {50.0f, 12.0f}));
     EXPECT_EQ (presses, 0);
 }
 

@@ -32,7 +32,7 @@ struct ScreenFixture : ::testing::Test
         screen.onCellGestureStart = [this] (int c) { log.push_back ("start " + std::to_string (c)); };
         screen.onCellGestureEnd = [this] (int c) { log.push_back ("end " + std::to_string (c)); };
         screen.onCellDrag = [this] (int c, float d, bool fine)
-        { log.push_back ("drag " + std::to_string (c) + " " + std::to_string ((int) d) + (fine ? " fine" : "")); };
+        { log.push_back ("drag " + std::to_string (c) + " " + std::to_string ((int)d) + (fine ? " fine" : "")); };
         screen.onCellMenu = [this] (int c) { log.push_back ("menu " + std::to_string (c)); };
         screen.onCellAltClick = [this] (int c) { log.push_back ("alt " + std::to_string (c)); };
         screen.onCellDoubleClick = [this] (int c) { log.push_back ("double " + std::to_string (c)); };
@@ -71,9 +71,9 @@ TEST_F (ScreenFixture, CellBoundsAfterPaintInEveryMode)
         int mode, cell;
         juce::Rectangle<int> bounds;
     } cases[] = {
-        { 0, 0, { 16, 31, 338, 60 } },  { 0, 3, { 1042, 31, 338, 60 } }, { 0, 5, { 358, 93, 338, 60 } },
-        { 2, 0, { 16, 85, 338, 37 } },  { 2, 7, { 1042, 124, 338, 37 } }, { 3, 4, { 16, 124, 338, 37 } },
-        { 1, 0, { 14, 45, 342, 15 } },  { 1, 3, { 1040, 45, 342, 15 } }, { 1, 6, { 698, 111, 342, 15 } },
+        {0, 0, {16, 31, 338, 60}}, {0, 3, {1042, 31, 338, 60}},  {0, 5, {358, 93, 338, 60}},
+        {2, 0, {16, 85, 338, 37}}, {2, 7, {1042, 124, 338, 37}}, {3, 4, {16, 124, 338, 37}},
+        {1, 0, {14, 45, 342, 15}}, {1, 3, {1040, 45, 342, 15}},  {1, 6, {698, 111, 342, 15}},
     };
     for (const auto& c : cases)
     {
@@ -105,9 +105,9 @@ TEST_F (ScreenFixture, NothingIsHitBeforeTheFirstPaint)
 {
     int contentPresses = 0;
     screen.onContentPress = [&] (juce::Point<int>, const juce::MouseEvent&) { return ++contentPresses > 0; };
-    for (const auto p : { juce::Point<int> (20, 40), juce::Point<int> (400, 100), juce::Point<int> (50, 50) })
+    for (const auto p : {juce::Point<int> (20, 40), juce::Point<int> (400, 100), juce::Point<int> (50, 50)})
         EXPECT_EQ (screen.cellAt (p), -1);
-    down ({ 20.0f, 40.0f });
+    down ({20.0f, 40.0f});
     EXPECT_EQ (contentPresses, 0);
     EXPECT_TRUE (log.empty());
 }
@@ -115,38 +115,38 @@ TEST_F (ScreenFixture, NothingIsHitBeforeTheFirstPaint)
 TEST_F (ScreenFixture, PressStartsTheGestureAfterThePress)
 {
     paint();
-    down ({ 400.0f, 100.0f });
-    drag ({ 405.0f, 95.0f });                            // 5 right, 5 up: the vertical wins the tie
-    drag ({ 408.0f, 101.0f });                           // 3 right, 6 down
-    drag ({ 408.0f, 101.0f });                           // no movement, no report
-    drag ({ 420.0f, 100.0f }, ulka::test::leftButton (juce::ModifierKeys::shiftModifier));
-    up ({ 420.0f, 100.0f });
-    EXPECT_EQ (log, (Strings { "press 5", "start 5", "drag 5 5", "drag 5 -6", "drag 5 12 fine", "end 5" }));
+    down ({400.0f, 100.0f});
+    drag ({405.0f, 95.0f});  // 5 right, 5 up: the vertical wins the tie
+    drag ({408.0f, 101.0f}); // 3 right, 6 down
+    drag ({408.0f, 101.0f}); // no movement, no report
+    drag ({420.0f, 100.0f}, ulka::test::leftButton (juce::ModifierKeys::shiftModifier));
+    up ({420.0f, 100.0f});
+    EXPECT_EQ (log, (Strings{"press 5", "start 5", "drag 5 5", "drag 5 -6", "drag 5 12 fine", "end 5"}));
     EXPECT_EQ (screen.dragCell, -1);
 }
 
 TEST_F (ScreenFixture, RightAndAltPressesStartNoDrag)
 {
     paint();
-    down ({ 400.0f, 100.0f }, ulka::test::rightButton());
-    drag ({ 400.0f, 80.0f }, ulka::test::rightButton());
-    up ({ 400.0f, 80.0f }, ulka::test::rightButton());
+    down ({400.0f, 100.0f}, ulka::test::rightButton());
+    drag ({400.0f, 80.0f}, ulka::test::rightButton());
+    up ({400.0f, 80.0f}, ulka::test::rightButton());
 
-    down ({ 20.0f, 40.0f }, ulka::test::leftButton (juce::ModifierKeys::altModifier));
-    drag ({ 20.0f, 20.0f });
-    up ({ 20.0f, 20.0f });
-    EXPECT_EQ (log, (Strings { "menu 5", "alt 0" }));
+    down ({20.0f, 40.0f}, ulka::test::leftButton (juce::ModifierKeys::altModifier));
+    drag ({20.0f, 20.0f});
+    up ({20.0f, 20.0f});
+    EXPECT_EQ (log, (Strings{"menu 5", "alt 0"}));
 }
 
 TEST_F (ScreenFixture, InactiveCellsAreNotHit)
 {
     screen.cells[5].inactive = true;
     paint();
-    EXPECT_EQ (screen.cellAt ({ 400, 100 }), -1);
-    down ({ 400.0f, 100.0f });
-    screen.mouseDoubleClick (mouseEvent (screen, { 400.0f, 100.0f }, ulka::test::leftButton(), 2));
-    screen.mouseWheelMove (mouseEvent (screen, { 400.0f, 100.0f }), ulka::test::wheel (0.5f));
-    up ({ 400.0f, 100.0f });
+    EXPECT_EQ (screen.cellAt ({400, 100}), -1);
+    down ({400.0f, 100.0f});
+    screen.mouseDoubleClick (mouseEvent (screen, {400.0f, 100.0f}, ulka::test::leftButton(), 2));
+    screen.mouseWheelMove (mouseEvent (screen, {400.0f, 100.0f}), ulka::test::wheel (0.5f));
+    up ({400.0f, 100.0f});
     EXPECT_TRUE (log.empty());
 }
 
@@ -165,11 +165,11 @@ TEST_F (ScreenFixture, ContentPressDecidesWhoGetsTheGesture)
     screen.onContentDrag = [&] (juce::Point<int> p) { dragged.push_back (p); };
     screen.onContentRelease = [&] { ++releases; };
 
-    down ({ 100.0f, 50.0f }, ulka::test::rightButton()); // any button
-    drag ({ 110.0f, 52.0f });
-    up ({ 110.0f, 52.0f });
-    EXPECT_EQ (log, (Strings { "content 100" }));
-    EXPECT_EQ (dragged, (std::vector<juce::Point<int>> { { 110, 52 } }));
+    down ({100.0f, 50.0f}, ulka::test::rightButton()); // any button
+    drag ({110.0f, 52.0f});
+    up ({110.0f, 52.0f});
+    EXPECT_EQ (log, (Strings{"content 100"}));
+    EXPECT_EQ (dragged, (std::vector<juce::Point<int>>{{110, 52}}));
     EXPECT_EQ (releases, 1);
     EXPECT_FALSE (screen.contentDragging);
 
@@ -178,33 +178,33 @@ TEST_F (ScreenFixture, ContentPressDecidesWhoGetsTheGesture)
     // grow it over them for this check.
     log.clear();
     accept = false;
-    screen.contentArea = { 0, 0, 1396, 180 };
-    down ({ 100.0f, 100.0f });
-    up ({ 100.0f, 100.0f });
-    EXPECT_EQ (log, (Strings { "content 100", "press 0", "start 0", "end 0" }));
+    screen.contentArea = {0, 0, 1396, 180};
+    down ({100.0f, 100.0f});
+    up ({100.0f, 100.0f});
+    EXPECT_EQ (log, (Strings{"content 100", "press 0", "start 0", "end 0"}));
     EXPECT_EQ (releases, 1);
 }
 
 TEST_F (ScreenFixture, WheelAndDoubleClick)
 {
     paint();
-    screen.mouseWheelMove (mouseEvent (screen, { 20.0f, 40.0f }), ulka::test::wheel (-0.25f));
-    screen.mouseWheelMove (mouseEvent (screen, { 20.0f, 40.0f }, juce::ModifierKeys::shiftModifier),
+    screen.mouseWheelMove (mouseEvent (screen, {20.0f, 40.0f}), ulka::test::wheel (-0.25f));
+    screen.mouseWheelMove (mouseEvent (screen, {20.0f, 40.0f}, juce::ModifierKeys::shiftModifier),
                            ulka::test::wheel (0.5f));
-    screen.mouseWheelMove (mouseEvent (screen, { 20.0f, 40.0f }), ulka::test::wheel (0.0f));
-    screen.mouseDoubleClick (mouseEvent (screen, { 1100.0f, 130.0f }, ulka::test::leftButton(), 2));
-    EXPECT_EQ (log, (Strings { "wheel 0 -0.250000", "wheel 0 0.500000 fine", "double 7" }));
+    screen.mouseWheelMove (mouseEvent (screen, {20.0f, 40.0f}), ulka::test::wheel (0.0f));
+    screen.mouseDoubleClick (mouseEvent (screen, {1100.0f, 130.0f}, ulka::test::leftButton(), 2));
+    EXPECT_EQ (log, (Strings{"wheel 0 -0.250000", "wheel 0 0.500000 fine", "double 7"}));
 }
 
 TEST_F (ScreenFixture, HoverFollowsTheMouse)
 {
     paint();
-    screen.mouseMove (mouseEvent (screen, { 400.0f, 100.0f }, {}));
+    screen.mouseMove (mouseEvent (screen, {400.0f, 100.0f}, {}));
     EXPECT_EQ (screen.hoverCell, 5);
-    screen.mouseMove (mouseEvent (screen, { 5.0f, 5.0f }, {}));
+    screen.mouseMove (mouseEvent (screen, {5.0f, 5.0f}, {}));
     EXPECT_EQ (screen.hoverCell, -1);
-    screen.mouseMove (mouseEvent (screen, { 20.0f, 40.0f }, {}));
-    screen.mouseExit (mouseEvent (screen, { 20.0f, 40.0f }, {}));
+    screen.mouseMove (mouseEvent (screen, {20.0f, 40.0f}, {}));
+    screen.mouseExit (mouseEvent (screen, {20.0f, 40.0f}, {}));
     EXPECT_EQ (screen.hoverCell, -1);
 }
 
@@ -225,8 +225,8 @@ TEST_F (ScreenFixture, CellColoursThatCarryMeaning)
     // Cell 0 at (16, 31): its bar runs from (32, 41 + 48) over 306 pixels.
     EXPECT_PIXEL (image, 100, 90, Palette::lockPurple, 2);
     // Cell 1 at (358, 31): a full bar in translucent screen text over its track.
-    const auto track = Palette::screenCell.overlaidWith (Palette::screenDim.withAlpha ((juce::uint8) 71));
-    EXPECT_PIXEL (image, 500, 90, track.overlaidWith (Palette::screenText.withAlpha ((juce::uint8) 191)), 3);
+    const auto track = Palette::screenCell.overlaidWith (Palette::screenDim.withAlpha ((juce::uint8)71));
+    EXPECT_PIXEL (image, 500, 90, track.overlaidWith (Palette::screenText.withAlpha ((juce::uint8)191)), 3);
     // Cell 2 is inactive: no background, no bar.
     EXPECT_PIXEL (image, 800, 90, juce::Colour (0xff08090a), 1);
     EXPECT_PIXEL (image, 800, 70, juce::Colour (0xff08090a), 1);
@@ -250,7 +250,7 @@ TEST_F (ScreenFixture, DimmedCellTextAtReducedOpacity)
         int best = 0;
         for (int y = 55; y < 85; ++y)
             for (int x = x0; x < x0 + 120; ++x)
-                best = juce::jmax (best, (int) image.getPixelAt (x, y).getGreen());
+                best = juce::jmax (best, (int)image.getPixelAt (x, y).getGreen());
         return best;
     };
     const int full = brightest (32);
@@ -283,7 +283,7 @@ TEST (ScreenNarrow, NoHeaderTextsOrDividers)
     screen.setSize (24, 120);
     const auto image = ulka::test::render (screen);
     for (int x = 3; x < 21; ++x)
-        for (const int y : { 5, 11, 15, 22, 101 })
+        for (const int y : {5, 11, 15, 22, 101})
         {
             EXPECT_PIXEL (image, x, y, juce::Colour (0xff08090a), 1);
         }

@@ -28,8 +28,8 @@ struct TrackPadsFixture : ::testing::Test
 
     void click (float downX, float upX, juce::ModifierKeys mods = ulka::test::leftButton())
     {
-        pads.mouseDown (mouseEvent (pads, { downX, 80.0f }, mods));
-        pads.mouseUp (mouseEvent (pads, { upX, 80.0f }, mods));
+        pads.mouseDown (mouseEvent (pads, {downX, 80.0f}, mods));
+        pads.mouseUp (mouseEvent (pads, {upX, 80.0f}, mods));
     }
 
     TrackPads pads;
@@ -39,26 +39,26 @@ struct TrackPadsFixture : ::testing::Test
 TEST_F (TrackPadsFixture, PadPositions)
 {
     // Pads 162.25 -> 162 wide, 172.25 apart; halves round to even.
-    const int expectedX[8] = { 0, 172, 344, 517, 689, 861, 1034, 1206 };
+    const int expectedX[8] = {0, 172, 344, 517, 689, 861, 1034, 1206};
     for (int k = 0; k < 8; ++k)
         EXPECT_EQ (pads.padBounds (k), juce::Rectangle<int> (expectedX[k], 0, 162, 162)) << k;
 
     const struct
     {
         int x, y, pad;
-    } cases[] = { { 0, 0, 0 },     { 161, 161, 0 }, { 162, 80, -1 }, { 171, 80, -1 }, { 172, 80, 1 },
-                  { 1367, 80, 7 }, { 1368, 80, -1 }, { 80, 162, -1 }, { 80, -1, -1 }, { -1, 80, -1 } };
+    } cases[] = {{0, 0, 0},     {161, 161, 0},  {162, 80, -1}, {171, 80, -1}, {172, 80, 1},
+                 {1367, 80, 7}, {1368, 80, -1}, {80, 162, -1}, {80, -1, -1},  {-1, 80, -1}};
     for (const auto& c : cases)
-        EXPECT_EQ (pads.padAt ({ c.x, c.y }), c.pad) << c.x << ", " << c.y;
+        EXPECT_EQ (pads.padAt ({c.x, c.y}), c.pad) << c.x << ", " << c.y;
 }
 
 TEST_F (TrackPadsFixture, ClicksAndMenus)
 {
-    click (80.0f, 80.0f);            // pad 0
-    click (80.0f, 400.0f);           // released over pad 2 selects it
-    click (80.0f, 166.0f);           // released in a gap: nothing
+    click (80.0f, 80.0f);                              // pad 0
+    click (80.0f, 400.0f);                             // released over pad 2 selects it
+    click (80.0f, 166.0f);                             // released in a gap: nothing
     click (200.0f, 200.0f, ulka::test::rightButton()); // menu at once, the release does nothing
-    EXPECT_EQ (log, (Strings { "click 0", "click 2", "menu 1" }));
+    EXPECT_EQ (log, (Strings{"click 0", "click 2", "menu 1"}));
 }
 
 TEST_F (TrackPadsFixture, PadFaces)
@@ -90,7 +90,7 @@ TEST_F (TrackPadsFixture, Golden)
 {
     pads.selectedTrack = 1;
     pads.trackActive[5] = false;
-    const int counts[8] = { 4, 9, 0, 16, 1, 7, 2, 12 };
+    const int counts[8] = {4, 9, 0, 16, 1, 7, 2, 12};
     for (int k = 0; k < 8; ++k)
         pads.trackTrigCounts[k] = counts[k];
     pads.trackLengths[3] = 16;

@@ -17,8 +17,8 @@ using ulka::panel::TrigRow;
 using ulka::test::mouseEvent;
 using Strings = std::vector<std::string>;
 
-const juce::Colour kTrigFace { 0xffc73826 };
-const juce::Colour kEmptyFace { 0xff141416 };
+const juce::Colour kTrigFace{0xffc73826};
+const juce::Colour kEmptyFace{0xff141416};
 
 struct TrigRowFixture : ::testing::Test
 {
@@ -32,8 +32,8 @@ struct TrigRowFixture : ::testing::Test
         row.onStepDoubleClick = [this] (int s) { log.push_back ("double " + std::to_string (s)); };
         row.onStepWheel = [this] (int s, int d, bool shift, bool alt)
         {
-            log.push_back ("wheel " + std::to_string (s) + " " + std::to_string (d) + (shift ? " shift" : "")
-                           + (alt ? " alt" : ""));
+            log.push_back ("wheel " + std::to_string (s) + " " + std::to_string (d) + (shift ? " shift" : "") +
+                           (alt ? " alt" : ""));
         };
         row.onSlotPress = [this] (int s) { log.push_back ("slot " + std::to_string (s)); };
         row.onTrackPress = [this] (int k) { log.push_back ("track " + std::to_string (k)); };
@@ -41,10 +41,10 @@ struct TrigRowFixture : ::testing::Test
 
     void down (float x, float y, juce::ModifierKeys mods = ulka::test::leftButton())
     {
-        row.mouseDown (mouseEvent (row, { x, y }, mods));
+        row.mouseDown (mouseEvent (row, {x, y}, mods));
     }
-    void drag (float x, float y) { row.mouseDrag (mouseEvent (row, { x, y }, ulka::test::leftButton(), 1, true)); }
-    void up (float x, float y) { row.mouseUp (mouseEvent (row, { x, y }, ulka::test::leftButton(), 1, true)); }
+    void drag (float x, float y) { row.mouseDrag (mouseEvent (row, {x, y}, ulka::test::leftButton(), 1, true)); }
+    void up (float x, float y) { row.mouseUp (mouseEvent (row, {x, y}, ulka::test::leftButton(), 1, true)); }
 
     TrigRow row;
     Strings log;
@@ -54,7 +54,7 @@ TEST_F (TrigRowFixture, KeyPositionsUseJuceRounding)
 {
     // Step width 81.75, keys 82 wide and 81 high, 85.75 apart; halves round
     // to even (171.5 -> 172, 514.5 -> 514, 857.5 -> 858, 1200.5 -> 1200).
-    const int expectedX[16] = { 0, 86, 172, 257, 343, 429, 514, 600, 686, 772, 858, 943, 1029, 1115, 1200, 1286 };
+    const int expectedX[16] = {0, 86, 172, 257, 343, 429, 514, 600, 686, 772, 858, 943, 1029, 1115, 1200, 1286};
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ (row.keyBounds (i), juce::Rectangle<int> (expectedX[i], 0, 82, 81)) << i;
 
@@ -68,26 +68,26 @@ TEST_F (TrigRowFixture, HitAreasReachIntoGapsAndAboveTheRow)
     {
         int x, y, step;
     } cases[] = {
-        { 0, 40, 0 },    { 81, 40, 0 },   { 83, 40, 0 },    { 84, 40, 1 },   { 169, 40, 1 },  { 170, 40, 2 },
-        { 255, 40, 2 },  { 256, 40, 3 },  { -2, 40, 0 },    { -3, 40, -1 },  { 1367, 40, 15 }, { 1369, 40, 15 },
-        { 1370, 40, -1 }, { 40, -5, 0 },  { 40, -6, 0 },    { 40, -7, -1 },  { 40, 86, 0 },   { 40, 87, -1 },
+        {0, 40, 0},     {81, 40, 0},  {83, 40, 0}, {84, 40, 1},  {169, 40, 1},   {170, 40, 2},
+        {255, 40, 2},   {256, 40, 3}, {-2, 40, 0}, {-3, 40, -1}, {1367, 40, 15}, {1369, 40, 15},
+        {1370, 40, -1}, {40, -5, 0},  {40, -6, 0}, {40, -7, -1}, {40, 86, 0},    {40, 87, -1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ (row.stepAt ({ c.x, c.y }), c.step) << c.x << ", " << c.y;
+        EXPECT_EQ (row.stepAt ({c.x, c.y}), c.step) << c.x << ", " << c.y;
 }
 
 TEST_F (TrigRowFixture, DragReportsEachNewKeyOnce)
 {
     down (40, 40);
-    drag (45, 40);   // same key
-    drag (120, 40);  // key 1
-    drag (130, 40);  // still key 1
-    drag (40, 40);   // back to 0
-    drag (40, 200);  // off the row
-    drag (120, 40);  // key 1 again
+    drag (45, 40);  // same key
+    drag (120, 40); // key 1
+    drag (130, 40); // still key 1
+    drag (40, 40);  // back to 0
+    drag (40, 200); // off the row
+    drag (120, 40); // key 1 again
     up (120, 40);
-    drag (200, 40);  // released: nothing
-    EXPECT_EQ (log, (Strings { "press 0", "drag 1", "drag 0", "drag 1" }));
+    drag (200, 40); // released: nothing
+    EXPECT_EQ (log, (Strings{"press 0", "drag 1", "drag 0", "drag 1"}));
     EXPECT_EQ (row.pressedStep, -1);
 }
 
@@ -99,18 +99,19 @@ TEST_F (TrigRowFixture, RightAndAltPressesStartNoDrag)
     down (40, 40, ulka::test::leftButton (juce::ModifierKeys::altModifier));
     drag (120, 40);
     up (120, 40);
-    EXPECT_EQ (log, (Strings { "menu 0", "alt 0" }));
+    EXPECT_EQ (log, (Strings{"menu 0", "alt 0"}));
 }
 
 TEST_F (TrigRowFixture, WheelAndDoubleClick)
 {
-    row.mouseWheelMove (mouseEvent (row, { 300.0f, 40.0f }), ulka::test::wheel (0.1f));
-    row.mouseWheelMove (mouseEvent (row, { 300.0f, 40.0f },
-                                    juce::ModifierKeys (juce::ModifierKeys::shiftModifier | juce::ModifierKeys::altModifier)),
-                        ulka::test::wheel (-3.0f));
-    row.mouseWheelMove (mouseEvent (row, { 300.0f, 40.0f }), ulka::test::wheel (0.0f));
-    row.mouseDoubleClick (mouseEvent (row, { 1300.0f, 40.0f }, ulka::test::leftButton(), 2));
-    EXPECT_EQ (log, (Strings { "wheel 3 1", "wheel 3 -1 shift alt", "double 15" }));
+    row.mouseWheelMove (mouseEvent (row, {300.0f, 40.0f}), ulka::test::wheel (0.1f));
+    row.mouseWheelMove (
+        mouseEvent (row, {300.0f, 40.0f},
+                    juce::ModifierKeys (juce::ModifierKeys::shiftModifier | juce::ModifierKeys::altModifier)),
+        ulka::test::wheel (-3.0f));
+    row.mouseWheelMove (mouseEvent (row, {300.0f, 40.0f}), ulka::test::wheel (0.0f));
+    row.mouseDoubleClick (mouseEvent (row, {1300.0f, 40.0f}, ulka::test::leftButton(), 2));
+    EXPECT_EQ (log, (Strings{"wheel 3 1", "wheel 3 -1 shift alt", "double 15"}));
 }
 
 TEST_F (TrigRowFixture, PatternAndMuteViewsTakeAnyButton)
@@ -122,12 +123,12 @@ TEST_F (TrigRowFixture, PatternAndMuteViewsTakeAnyButton)
     down (300, 40);
     down (170, 40, ulka::test::rightButton()); // grown track 1 starts at 170
     down (1366, -6);
-    EXPECT_EQ (log, (Strings { "slot 3", "track 1", "track 1", "track 7" }));
+    EXPECT_EQ (log, (Strings{"slot 3", "track 1", "track 1", "track 7"}));
 
     // Neither view drags, double-clicks or wheels.
     drag (600, 40);
-    row.mouseDoubleClick (mouseEvent (row, { 300.0f, 40.0f }, ulka::test::leftButton(), 2));
-    row.mouseWheelMove (mouseEvent (row, { 300.0f, 40.0f }), ulka::test::wheel (1.0f));
+    row.mouseDoubleClick (mouseEvent (row, {300.0f, 40.0f}, ulka::test::leftButton(), 2));
+    row.mouseWheelMove (mouseEvent (row, {300.0f, 40.0f}), ulka::test::wheel (1.0f));
     EXPECT_EQ (log.size(), 4u);
 }
 
@@ -143,8 +144,8 @@ TEST_F (TrigRowFixture, BlockedInputSilencesEveryView)
         down (300, 40, ulka::test::leftButton (juce::ModifierKeys::altModifier));
         drag (500, 40);
         up (500, 40);
-        row.mouseDoubleClick (mouseEvent (row, { 300.0f, 40.0f }, ulka::test::leftButton(), 2));
-        row.mouseWheelMove (mouseEvent (row, { 300.0f, 40.0f }), ulka::test::wheel (1.0f));
+        row.mouseDoubleClick (mouseEvent (row, {300.0f, 40.0f}, ulka::test::leftButton(), 2));
+        row.mouseWheelMove (mouseEvent (row, {300.0f, 40.0f}), ulka::test::wheel (1.0f));
     }
     EXPECT_TRUE (log.empty());
 
@@ -154,7 +155,7 @@ TEST_F (TrigRowFixture, BlockedInputSilencesEveryView)
     down (40, 40);
     row.inputBlocked = true;
     drag (120, 40);
-    EXPECT_EQ (log, (Strings { "press 0" }));
+    EXPECT_EQ (log, (Strings{"press 0"}));
 }
 
 TEST_F (TrigRowFixture, StepColoursThatCarryMeaning)
@@ -169,11 +170,11 @@ TEST_F (TrigRowFixture, StepColoursThatCarryMeaning)
     row.playingStep = 3;
     const auto image = ulka::test::render (row);
 
-    EXPECT_PIXEL (image, 40, 40, kTrigFace, 1);            // trig
-    EXPECT_PIXEL (image, 126, 40, Palette::ledRed, 1);     // accented trig
-    EXPECT_PIXEL (image, 212, 40, kEmptyFace, 1);          // no trig
-    EXPECT_PIXEL (image, 173, 40, Palette::lockPurple, 2); // locks: 2-pixel outline at 1.5
-    EXPECT_PIXEL (image, 255, 40, Palette::ledGreen, 2);   // playing: outline 1.5 outside the key
+    EXPECT_PIXEL (image, 40, 40, kTrigFace, 1);              // trig
+    EXPECT_PIXEL (image, 126, 40, Palette::ledRed, 1);       // accented trig
+    EXPECT_PIXEL (image, 212, 40, kEmptyFace, 1);            // no trig
+    EXPECT_PIXEL (image, 173, 40, Palette::lockPurple, 2);   // locks: 2-pixel outline at 1.5
+    EXPECT_PIXEL (image, 255, 40, Palette::ledGreen, 2);     // playing: outline 1.5 outside the key
     EXPECT_PIXEL (image, 343, 40, Palette::labelBright, 30); // selected: 1.6-pixel outline
     EXPECT_PIXEL (image, 300, 40, kEmptyFace, 1);
 }
@@ -224,7 +225,7 @@ TEST_F (TrigRowFixture, PatternAndMuteColours)
 
 TEST_F (TrigRowFixture, Golden)
 {
-    const int notes[16] = { 60, -1, 64, 67, 48, 0, 0, 0, 72, 0, 0, 0, 55, 0, 0, 0 };
+    const int notes[16] = {60, -1, 64, 67, 48, 0, 0, 0, 72, 0, 0, 0, 55, 0, 0, 0};
     for (int i = 0; i < 16; ++i)
     {
         row.trig[i] = i % 4 == 0 || i == 2 || i == 3;
