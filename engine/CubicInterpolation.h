@@ -14,18 +14,18 @@ inline float interpolateCubic (const float* data, long long count, double x) noe
     if (data == nullptr || count <= 0)
         return 0.0f;
     // Keeps the index in range (and a NaN position at the start).
-    if (! (x >= -1.0))
+    if (!(x >= -1.0))
         x = -1.0;
-    if (x > (double) count)
-        x = (double) count;
+    if (x > (double)count)
+        x = (double)count;
 
-    const long long i = (long long) std::floor (x);
-    const float d = (float) (x - (double) i);
+    const long long i = (long long)std::floor (x);
+    const float d = (float)(x - (double)i);
     const long long last = count - 1;
     const auto at = [data, last] (long long k) noexcept { return data[k < 0 ? 0 : (k > last ? last : k)]; };
 
     const float dm1 = d - 1.0f, dm2 = d - 2.0f, dp1 = d + 1.0f;
-    return -d * dm1 * dm2 * (1.0f / 6.0f) * at (i - 1) + dp1 * dm1 * dm2 * 0.5f * at (i)
-           - dp1 * d * dm2 * 0.5f * at (i + 1) + dp1 * d * dm1 * (1.0f / 6.0f) * at (i + 2);
+    return -d * dm1 * dm2 * (1.0f / 6.0f) * at (i - 1) + dp1 * dm1 * dm2 * 0.5f * at (i) -
+           dp1 * d * dm2 * 0.5f * at (i + 1) + dp1 * d * dm1 * (1.0f / 6.0f) * at (i + 2);
 }
 } // namespace ulka

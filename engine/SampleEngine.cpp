@@ -25,7 +25,7 @@ bool isRegularFile (const std::string& path)
         return false;
     std::error_code error;
     const auto fsPath = std::filesystem::u8path (path);
-    return fsPath.is_absolute() && std::filesystem::is_regular_file (fsPath, error) && ! error;
+    return fsPath.is_absolute() && std::filesystem::is_regular_file (fsPath, error) && !error;
 }
 
 // Texts go into the room the destination already has.
@@ -59,7 +59,7 @@ void copyZoneInPlace (const SampleZone& from, SampleZone& to) noexcept
 void clearNonFinite (float* data, int count) noexcept
 {
     for (int i = 0; i < count; ++i)
-        if (! std::isfinite (data[i]))
+        if (!std::isfinite (data[i]))
             data[i] = 0.0f;
 }
 } // namespace
@@ -95,7 +95,7 @@ void SampleEngine::setZones (std::vector<SampleZone> newZones)
 int SampleEngine::getNumZones() const noexcept
 {
     const juce::SpinLock::ScopedLockType lock (zoneLock);
-    return (int) zones.size();
+    return (int)zones.size();
 }
 
 std::shared_ptr<LoadedSample> SampleEngine::getSample (const std::string& path)
@@ -111,7 +111,7 @@ std::shared_ptr<LoadedSample> SampleEngine::loadSample (const std::string& path)
 {
     auto sample = std::make_shared<LoadedSample>();
 
-    if (! isRegularFile (path))
+    if (!isRegularFile (path))
     {
         sample->error = "File not found: " + path;
         return sample;
@@ -123,10 +123,10 @@ std::shared_ptr<LoadedSample> SampleEngine::loadSample (const std::string& path)
     }
 
     const auto fileName = sampleFileName (path);
-    const juce::File file (juce::String::fromUTF8 (path.data(), (int) path.size()));
+    const juce::File file (juce::String::fromUTF8 (path.data(), (int)path.size()));
     const std::unique_ptr<juce::AudioFormatReader> reader (formatManager->createReaderFor (file));
-    if (reader == nullptr || reader->numChannels < 1 || ! (reader->sampleRate > 0.0)
-        || ! std::isfinite (reader->sampleRate))
+    if (reader == nullptr || reader->numChannels < 1 || !(reader->sampleRate > 0.0) ||
+        !std::isfinite (reader->sampleRate))
     {
         sample->error = "Could not read " + fileName + " (unsupported or corrupt file).";
         return sample;
@@ -142,12 +142,12 @@ std::shared_ptr<LoadedSample> SampleEngine::loadSample (const std::string& path)
 
     // The channels are decoded straight into their final vectors, a chunk at
     // a time, so a file never needs twice its size in memory.
-    const int numChannels = std::min (2, (int) reader->numChannels);
+    const int numChannels = std::min (2, (int)reader->numChannels);
     try
     {
-        sample->channels.resize ((size_t) numChannels);
+        sample->channels.resize ((size_t)numChannels);
         for (auto& channel : sample->channels)
-            channel.resize ((size_t) frames);
+            channel.resize ((size_t)frames);
     }
     catch (const std::bad_alloc&)
     {
@@ -158,10 +158,10 @@ std::shared_ptr<LoadedSample> SampleEngine::loadSample (const std::string& path)
 
     for (int64_t position = 0; position < frames; position += kReadChunkFrames)
     {
-        const int count = (int) std::min<int64_t> (kReadChunkFrames, frames - position);
-        float* destinations[2] = { nullptr, nullptr };
+        const int count = (int)std::min<int64_t> (kReadChunkFrames, frames - position);
+        float* destinations[2] = {nullptr, nullptr};
         for (int c = 0; c < numChannels; ++c)
-            destinations[c] = sample->channels[(size_t) c].data() + position;
+            destinations[c] = sample->channels[(size_t)c].data() + position;
         // Past the decodable end (a compressed file's estimated length) the
         // reader fills in silence.
         reader->read (destinations, numChannels, position, count);

@@ -31,9 +31,9 @@ public:
 
 inline std::vector<float> sineWave (int frames, double hz, double rate, float amplitude)
 {
-    std::vector<float> v ((std::size_t) frames);
+    std::vector<float> v ((std::size_t)frames);
     for (int i = 0; i < frames; ++i)
-        v[(std::size_t) i] = amplitude * (float) std::sin (2.0 * 3.14159265358979323846 * hz * i / rate);
+        v[(std::size_t)i] = amplitude * (float)std::sin (2.0 * 3.14159265358979323846 * hz * i / rate);
     return v;
 }
 
@@ -43,18 +43,18 @@ inline bool writeAudioFile (juce::AudioFormat& format, const juce::File& file,
 {
     file.deleteFile();
     auto stream = std::make_unique<juce::FileOutputStream> (file);
-    if (! stream->openedOk())
+    if (!stream->openedOk())
         return false;
     std::unique_ptr<juce::AudioFormatWriter> writer (
-        format.createWriterFor (stream.get(), rate, (unsigned int) channels.size(), bits, {}, quality));
+        format.createWriterFor (stream.get(), rate, (unsigned int)channels.size(), bits, {}, quality));
     if (writer == nullptr)
         return false;
     stream.release(); // the writer owns it now
     std::vector<const float*> pointers;
     for (const auto& c : channels)
         pointers.push_back (c.data());
-    const int frames = channels.empty() ? 0 : (int) channels.front().size();
-    return frames == 0 || writer->writeFromFloatArrays (pointers.data(), (int) pointers.size(), frames);
+    const int frames = channels.empty() ? 0 : (int)channels.front().size();
+    return frames == 0 || writer->writeFromFloatArrays (pointers.data(), (int)pointers.size(), frames);
 }
 
 inline bool writeWav (const juce::File& file, const std::vector<std::vector<float>>& channels, double rate = 44100.0,
@@ -69,10 +69,9 @@ inline bool writeWav (const juce::File& file, const std::vector<std::vector<floa
 inline bool encodeMp3 (const juce::File& wav, const juce::File& mp3)
 {
     juce::ChildProcess lame;
-    if (! lame.start (juce::StringArray { "lame", "--quiet", "-b", "128", wav.getFullPathName(),
-                                          mp3.getFullPathName() }))
+    if (!lame.start (juce::StringArray{"lame", "--quiet", "-b", "128", wav.getFullPathName(), mp3.getFullPathName()}))
         return false;
-    if (! lame.waitForProcessToFinish (60000))
+    if (!lame.waitForProcessToFinish (60000))
     {
         lame.kill();
         return false;

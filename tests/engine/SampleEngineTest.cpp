@@ -22,17 +22,17 @@ void writeOversizedWavHeader (const juce::File& file)
     out.truncate();
     const juce::uint32 dataBytes = 2u * 200000001u; // 16-bit mono frames
     out.write ("RIFF", 4);
-    out.writeInt ((int) (36 + dataBytes));
+    out.writeInt ((int)(36 + dataBytes));
     out.write ("WAVEfmt ", 8);
     out.writeInt (16);
-    out.writeShort (1);     // PCM
-    out.writeShort (1);     // mono
-    out.writeInt (44100);   // rate
-    out.writeInt (88200);   // bytes per second
-    out.writeShort (2);     // block align
-    out.writeShort (16);    // bits
+    out.writeShort (1);   // PCM
+    out.writeShort (1);   // mono
+    out.writeInt (44100); // rate
+    out.writeInt (88200); // bytes per second
+    out.writeShort (2);   // block align
+    out.writeShort (16);  // bits
     out.write ("data", 4);
-    out.writeInt ((int) dataBytes);
+    out.writeInt ((int)dataBytes);
     for (int i = 0; i < 64; ++i)
         out.writeShort (0);
 }
@@ -78,12 +78,12 @@ TEST_F (SampleEngineTest, PathsThatAreNotRegularFilesAreNotFound)
     writeTone ("here.wav");
 
     const std::string cases[] = {
-        "",                          // empty
-        temp.path ("missing.wav"),   // missing
-        temp.path ("folder.wav"),    // a folder
-        fifo,                        // a pipe would block the reader
-        "here.wav",                  // relative, even with such a file in the working directory
-        "~/here.wav",                // not absolute either
+        "",                        // empty
+        temp.path ("missing.wav"), // missing
+        temp.path ("folder.wav"),  // a folder
+        fifo,                      // a pipe would block the reader
+        "here.wav",                // relative, even with such a file in the working directory
+        "~/here.wav",              // not absolute either
     };
     const auto previous = juce::File::getCurrentWorkingDirectory();
     temp.folder.setAsCurrentWorkingDirectory();
@@ -100,7 +100,7 @@ TEST_F (SampleEngineTest, PathsThatAreNotRegularFilesAreNotFound)
 TEST_F (SampleEngineTest, FilesThatCannotBeDecodedSayWhy)
 {
     temp.file ("notes.wav").replaceWithText ("not audio at all");
-    ASSERT_TRUE (ulka::test::writeWav (temp.file ("silent.wav"), { {} }));
+    ASSERT_TRUE (ulka::test::writeWav (temp.file ("silent.wav"), {{}}));
     writeOversizedWavHeader (temp.file ("huge.wav"));
 
     const struct
@@ -108,9 +108,9 @@ TEST_F (SampleEngineTest, FilesThatCannotBeDecodedSayWhy)
         const char* name;
         std::string error;
     } cases[] = {
-        { "notes.wav", "Could not read notes.wav (unsupported or corrupt file)." },
-        { "silent.wav", "silent.wav is empty or implausibly long." },
-        { "huge.wav", "huge.wav is empty or implausibly long." },
+        {"notes.wav", "Could not read notes.wav (unsupported or corrupt file)."},
+        {"silent.wav", "silent.wav is empty or implausibly long."},
+        {"huge.wav", "huge.wav is empty or implausibly long."},
     };
     for (const auto& c : cases)
     {
@@ -144,15 +144,15 @@ TEST_F (SampleEngineTest, DecodesEveryFormatAtItsLevelAndPitch)
         double rate;
         bool exactLength;
     } cases[] = {
-        { &wav, "a.wav", 16, 0, 44100.0, true },   { &wav, "b.wav", 32, 0, 48000.0, true },
-        { &aiff, "c.aiff", 24, 0, 22050.0, true }, { &flac, "d.flac", 24, 0, 96000.0, true },
-        { &ogg, "e.ogg", 16, 5, 44100.0, false },
+        {&wav, "a.wav", 16, 0, 44100.0, true},   {&wav, "b.wav", 32, 0, 48000.0, true},
+        {&aiff, "c.aiff", 24, 0, 22050.0, true}, {&flac, "d.flac", 24, 0, 96000.0, true},
+        {&ogg, "e.ogg", 16, 5, 44100.0, false},
     };
     for (const auto& c : cases)
     {
-        const int frames = (int) c.rate; // one second
-        const std::vector<std::vector<float>> data { ulka::test::sineWave (frames, 440.0, c.rate, 0.5f),
-                                                     ulka::test::sineWave (frames, 660.0, c.rate, 0.25f) };
+        const int frames = (int)c.rate; // one second
+        const std::vector<std::vector<float>> data{ulka::test::sineWave (frames, 440.0, c.rate, 0.5f),
+                                                   ulka::test::sineWave (frames, 660.0, c.rate, 0.25f)};
         ASSERT_TRUE (ulka::test::writeAudioFile (*c.format, temp.file (c.name), data, c.rate, c.bits, c.quality))
             << c.name;
         const auto sample = engine.loadSample (temp.path (c.name));
@@ -165,9 +165,9 @@ TEST_F (SampleEngineTest, DecodesEveryFormatAtItsLevelAndPitch)
         }
         else
         {
-            EXPECT_NEAR ((double) sample->numFrames(), frames, 2048.0) << c.name;
+            EXPECT_NEAR ((double)sample->numFrames(), frames, 2048.0) << c.name;
         }
-        const auto n = (std::size_t) std::min<int64_t> (frames, sample->numFrames()) / 2;
+        const auto n = (std::size_t)std::min<int64_t> (frames, sample->numFrames()) / 2;
         const float* left = sample->channels[0].data() + n / 2;
         const float* right = sample->channels[1].data() + n / 2;
         EXPECT_NEAR (ulka::test::toneMagnitude (left, n, 440.0, c.rate), 0.5, 0.02) << c.name;
@@ -179,15 +179,15 @@ TEST_F (SampleEngineTest, DecodesEveryFormatAtItsLevelAndPitch)
 TEST_F (SampleEngineTest, DecodesMp3AtItsLevelAndPitch)
 {
     const auto wavFile = temp.file ("source.wav");
-    ASSERT_TRUE (ulka::test::writeWav (wavFile, { ulka::test::sineWave (44100, 440.0, 44100.0, 0.5f) }, 44100.0, 16));
+    ASSERT_TRUE (ulka::test::writeWav (wavFile, {ulka::test::sineWave (44100, 440.0, 44100.0, 0.5f)}, 44100.0, 16));
     const auto mp3File = temp.file ("tone.mp3");
-    if (! ulka::test::encodeMp3 (wavFile, mp3File))
+    if (!ulka::test::encodeMp3 (wavFile, mp3File))
         GTEST_SKIP() << "lame is not available";
 
     const auto sample = engine.loadSample (mp3File.getFullPathName().toStdString());
     ASSERT_TRUE (sample->loaded) << sample->error;
     EXPECT_EQ (sample->sampleRate, 44100.0);
-    EXPECT_NEAR ((double) sample->numFrames(), 44100.0, 4000.0); // encoder delay and padding
+    EXPECT_NEAR ((double)sample->numFrames(), 44100.0, 4000.0); // encoder delay and padding
     const float* middle = sample->channels[0].data() + 11025;
     EXPECT_NEAR (ulka::test::toneMagnitude (middle, 22050, 440.0, 44100.0), 0.5, 0.03);
     EXPECT_LT (ulka::test::toneMagnitude (middle, 22050, 660.0, 44100.0), 0.01);
@@ -197,7 +197,7 @@ TEST_F (SampleEngineTest, KeepsAtMostTheFirstTwoChannels)
 {
     std::vector<std::vector<float>> six;
     for (int c = 0; c < 6; ++c)
-        six.emplace_back (1000, 0.125f * (float) (c + 1));
+        six.emplace_back (1000, 0.125f * (float)(c + 1));
     ASSERT_TRUE (ulka::test::writeWav (temp.file ("six.wav"), six, 44100.0, 32));
     const auto sample = engine.loadSample (temp.path ("six.wav"));
     ASSERT_TRUE (sample->loaded) << sample->error;
@@ -214,7 +214,7 @@ TEST_F (SampleEngineTest, NonFiniteValuesInAFloatFileDecodeAsSilence)
     std::vector<float> data (100, 0.5f);
     data[10] = std::numeric_limits<float>::quiet_NaN();
     data[20] = std::numeric_limits<float>::infinity();
-    ASSERT_TRUE (ulka::test::writeWav (temp.file ("bad.wav"), { data }, 44100.0, 32));
+    ASSERT_TRUE (ulka::test::writeWav (temp.file ("bad.wav"), {data}, 44100.0, 32));
     const auto sample = engine.loadSample (temp.path ("bad.wav"));
     ASSERT_TRUE (sample->loaded);
     EXPECT_EQ (sample->channels[0][10], 0.0f);
@@ -251,7 +251,7 @@ TEST_F (SampleEngineTest, SetZonesFillsEveryZoneFromTheCache)
 {
     const auto path = writeTone ("pad.wav");
     const auto cached = engine.getSample (path);
-    engine.setZones ({ zoneFor (path, 0, 127) });
+    engine.setZones ({zoneFor (path, 0, 127)});
     EXPECT_EQ (engine.getNumZones(), 1);
 
     ulka::SampleZone out;
@@ -278,8 +278,8 @@ TEST_F (SampleEngineTest, LookupTakesTheFirstPlayableZoneInListOrder)
         int note, velocity;
         const char* zone; // nullptr: none
     } cases[] = {
-        { 40, 100, nullptr }, { 48, 100, "low" },  { 64, 0, "soft" },   { 64, 63, "soft" },
-        { 64, 64, "low" },    { 73, 127, "high" }, { 127, 127, "high" }, { 128, 100, nullptr },
+        {40, 100, nullptr}, {48, 100, "low"},  {64, 0, "soft"},    {64, 63, "soft"},
+        {64, 64, "low"},    {73, 127, "high"}, {127, 127, "high"}, {128, 100, nullptr},
     };
     for (const auto& c : cases)
     {
@@ -304,7 +304,7 @@ TEST_F (SampleEngineTest, LookupCopiesIntoTheRoomTheCallerReserved)
     auto zone = zoneFor (path, 0, 127, "a rather long zone name");
     zone.root = 48;
     zone.loopEnd = 100;
-    engine.setZones ({ zone });
+    engine.setZones ({zone});
 
     ulka::SampleZone roomy;
     roomy.file.reserve (4096);

@@ -12,16 +12,16 @@ TEST (SampleFileName, SplitsAtTheLastSlashOrBackslash)
         const char* file;
         const char* display;
     } cases[] = {
-        { "/samples/drums/kick.wav", "kick.wav", "kick" },
-        { "C:\\Samples\\Drums\\snare.flac", "snare.flac", "snare" },
-        { "C:\\Samples/mixed\\hat.aiff", "hat.aiff", "hat" },
-        { "/samples/loop.take2.ogg", "loop.take2.ogg", "loop.take2" },
-        { "/samples/.hidden", ".hidden", ".hidden" },
-        { "/samples/.hidden.wav", ".hidden.wav", ".hidden" },
-        { "/samples/noext", "noext", "noext" },
-        { "plain.mp3", "plain.mp3", "plain" },
-        { "/samples/", "", "" },
-        { "", "", "" },
+        {"/samples/drums/kick.wav", "kick.wav", "kick"},
+        {"C:\\Samples\\Drums\\snare.flac", "snare.flac", "snare"},
+        {"C:\\Samples/mixed\\hat.aiff", "hat.aiff", "hat"},
+        {"/samples/loop.take2.ogg", "loop.take2.ogg", "loop.take2"},
+        {"/samples/.hidden", ".hidden", ".hidden"},
+        {"/samples/.hidden.wav", ".hidden.wav", ".hidden"},
+        {"/samples/noext", "noext", "noext"},
+        {"plain.mp3", "plain.mp3", "plain"},
+        {"/samples/", "", ""},
+        {"", "", ""},
     };
     for (const auto& c : cases)
     {

@@ -13,14 +13,14 @@
 
 namespace
 {
-constexpr float kRate = 192000.0f; // 4x oversampling at 48 kHz
+constexpr float kRate = 192000.0f;     // 4x oversampling at 48 kHz
 constexpr float kOpen = 0.49f * kRate; // band-limit as open as it goes
 
 std::shared_ptr<ulka::LoadedSample> makeSample (std::vector<float> left, std::vector<float> right = {})
 {
     auto sample = std::make_shared<ulka::LoadedSample>();
     sample->channels.push_back (std::move (left));
-    if (! right.empty())
+    if (!right.empty())
         sample->channels.push_back (std::move (right));
     sample->loaded = true;
     return sample;
@@ -28,17 +28,17 @@ std::shared_ptr<ulka::LoadedSample> makeSample (std::vector<float> left, std::ve
 
 std::vector<float> ramp (int frames)
 {
-    std::vector<float> v ((std::size_t) frames);
+    std::vector<float> v ((std::size_t)frames);
     for (int i = 0; i < frames; ++i)
-        v[(std::size_t) i] = (float) i / (float) frames;
+        v[(std::size_t)i] = (float)i / (float)frames;
     return v;
 }
 
 std::vector<float> sine (int frames, double period, float amplitude = 0.5f)
 {
-    std::vector<float> v ((std::size_t) frames);
+    std::vector<float> v ((std::size_t)frames);
     for (int i = 0; i < frames; ++i)
-        v[(std::size_t) i] = amplitude * (float) std::sin (2.0 * 3.14159265358979323846 * i / period);
+        v[(std::size_t)i] = amplitude * (float)std::sin (2.0 * 3.14159265358979323846 * i / period);
     return v;
 }
 
@@ -79,7 +79,7 @@ class FixedZone : public ulka::ZoneSource
 public:
     bool findZone (int note, int velocity, ulka::SampleZone& out) override
     {
-        if (! zone.matches (note, velocity))
+        if (!zone.matches (note, velocity))
             return false;
         out = zone;
         return true;
@@ -92,8 +92,8 @@ TEST (InterpolateCubic, HitsTheFramesAndFollowsACubicExactly)
     std::vector<float> cubic (16);
     const auto f = [] (double x) { return 0.01 * x * x * x - 0.1 * x * x + 0.3 * x - 0.5; };
     for (int i = 0; i < 16; ++i)
-        cubic[(std::size_t) i] = (float) f (i);
-    for (const double x : { 3.0, 4.25, 7.5, 10.875 })
+        cubic[(std::size_t)i] = (float)f (i);
+    for (const double x : {3.0, 4.25, 7.5, 10.875})
         EXPECT_NEAR (ulka::interpolateCubic (cubic.data(), 16, x), f (x), 1e-4) << x;
     // Past the ends the edge frames repeat.
     EXPECT_FLOAT_EQ (ulka::interpolateCubic (cubic.data(), 16, 15.0), cubic[15]);
@@ -109,21 +109,21 @@ TEST (Butterworth6, PassesThroughUntilDesignedAndIsThreeDecibelsDownAtTheCutoff)
     EXPECT_EQ (filter.process (0.75f), 0.75f);
 
     const float rate = 48000.0f;
-    for (const float cutoff : { 500.0f, 4000.0f })
+    for (const float cutoff : {500.0f, 4000.0f})
     {
         const struct
         {
             float hz;
             double gain;
             double tolerance;
-        } cases[] = { { cutoff * 0.25f, 1.0, 0.01 }, { cutoff, std::sqrt (0.5), 0.01 }, { cutoff * 4.0f, 0.0, 0.001 } };
+        } cases[] = {{cutoff * 0.25f, 1.0, 0.01}, {cutoff, std::sqrt (0.5), 0.01}, {cutoff * 4.0f, 0.0, 0.001}};
         for (const auto& c : cases)
         {
             ulka::Butterworth6 lp;
             lp.design (cutoff, rate);
             std::vector<float> out (48000);
             for (int i = 0; i < 48000; ++i)
-                out[(std::size_t) i] = lp.process ((float) std::sin (2.0 * 3.14159265358979323846 * c.hz * i / rate));
+                out[(std::size_t)i] = lp.process ((float)std::sin (2.0 * 3.14159265358979323846 * c.hz * i / rate));
             EXPECT_NEAR (ulka::test::toneMagnitude (out.data() + 24000, 24000, c.hz, rate), c.gain, c.tolerance)
                 << cutoff << " at " << c.hz;
         }
@@ -178,13 +178,13 @@ TEST (SamplerPart, OneShotsEndAtTheEndOfTheZoneOrTheSample)
         float sampleStart;
         std::size_t calls;
     } cases[] = {
-        { 0, -1, 0.0f, 1000 },    // end -1: to the last frame
-        { 0, 5000, 0.0f, 1000 },  // end past the sample: to its end
-        { 200, 600, 0.0f, 400 },  // start to end
-        { 200, 600, 0.5f, 200 },  // half-way between start and end
-        { -10, 100, 0.0f, 100 },  // a negative start is the first frame
-        { 600, 200, 0.0f, 0 },    // start past the end: nothing to play
-        { 0, -1, 1.0f, 0 },       // starting at the very end: nothing
+        {0, -1, 0.0f, 1000},   // end -1: to the last frame
+        {0, 5000, 0.0f, 1000}, // end past the sample: to its end
+        {200, 600, 0.0f, 400}, // start to end
+        {200, 600, 0.5f, 200}, // half-way between start and end
+        {-10, 100, 0.0f, 100}, // a negative start is the first frame
+        {600, 200, 0.0f, 0},   // start past the end: nothing to play
+        {0, -1, 1.0f, 0},      // starting at the very end: nothing
     };
     for (const auto& c : cases)
     {
@@ -211,7 +211,7 @@ TEST (SamplerPart, OneShotsEndAtTheEndOfTheZoneOrTheSample)
 
 TEST (SamplerPart, LoopsThatDoNotFitPlayAsOneShots)
 {
-    for (const auto& [loopStart, loopEnd] : { std::pair<int64_t, int64_t> { 500, 1500 }, { 500, 500 }, { 600, 400 } })
+    for (const auto& [loopStart, loopEnd] : {std::pair<int64_t, int64_t>{500, 1500}, {500, 500}, {600, 400}})
     {
         ulka::SampleZone zone;
         zone.sample = makeSample (ramp (1000));
@@ -226,8 +226,8 @@ TEST (SamplerPart, LoopsThatDoNotFitPlayAsOneShots)
 
 TEST (SamplerPart, LoopPositionsStayInsideTheLoopWhateverTheStep)
 {
-    for (const int mode : { 1, 2, 7 })
-        for (const float step : { 1.0f, 0.37f, 999.0f, 1000.0f, 2500.0f, 3333.3f })
+    for (const int mode : {1, 2, 7})
+        for (const float step : {1.0f, 0.37f, 999.0f, 1000.0f, 2500.0f, 3333.3f})
         {
             ulka::SampleZone zone;
             zone.sample = makeSample (ramp (3000));
@@ -291,7 +291,7 @@ TEST (SamplerPart, PingPongLoopsTurnAtBothEndsAfterTheLeadIn)
         positions.push_back (part.position);
         part.render (1.0f, kOpen, kRate, l, r);
     }
-    EXPECT_EQ (positions[500], 500.0);  // the lead-in plays forward
+    EXPECT_EQ (positions[500], 500.0); // the lead-in plays forward
     EXPECT_EQ (positions[1999], 1999.0);
     EXPECT_EQ (positions[2000], 2000.0); // turned at the end
     EXPECT_EQ (positions[2001], 1999.0);
@@ -335,10 +335,10 @@ TEST (SamplerPart, TheCrossfadeSmoothsTheWrapAndKeepsASeamlessLoopSeamless)
         int32_t crossfade;
         float maxJump;
     } cases[] = {
-        { 2000, 0, 0.1f }, // the click is there without a fade
-        { 2000, 300, 0.05f },
-        { 1880, 0, 0.01f },
-        { 1880, 300, 0.05f }, // equal-power curves start and end steeply
+        {2000, 0, 0.1f}, // the click is there without a fade
+        {2000, 300, 0.05f},
+        {1880, 0, 0.01f},
+        {1880, 300, 0.05f}, // equal-power curves start and end steeply
     };
     for (const auto& c : cases)
     {
@@ -396,7 +396,7 @@ TEST (SamplerPart, OutputComesInTwelveBitSteps)
         largest = std::max (largest, std::abs (v));
     }
     EXPECT_FLOAT_EQ (largest, 1.0f); // full scale clamps to the top step
-    EXPECT_EQ (out, right);   // a mono sample plays the same on both sides
+    EXPECT_EQ (out, right);          // a mono sample plays the same on both sides
 
     // Below half a step is silence.
     zone.sample = makeSample (std::vector<float> (1000, 0.4f / 2047.0f));
@@ -411,7 +411,7 @@ TEST (SamplerPart, BandLimitsEachChannelAtTheBandwidth)
     const double period = 48000.0 / 1000.0; // 1 kHz
     ulka::SampleZone zone;
     zone.sample = makeSample (sine (48000, period), sine (48000, 48000.0 / 8000.0)); // right: 8 kHz
-    for (const float bandwidth : { 19200.0f, 1500.0f })
+    for (const float bandwidth : {19200.0f, 1500.0f})
     {
         ulka::SamplerPart part;
         startOn (part, zone);

@@ -18,18 +18,18 @@ ulka::LoadedSample burstSample (int frames, double rate, const std::vector<std::
     ulka::LoadedSample sample;
     sample.sampleRate = rate;
     sample.loaded = true;
-    sample.channels.assign ((std::size_t) channels, std::vector<float> ((std::size_t) frames, 0.0f));
+    sample.channels.assign ((std::size_t)channels, std::vector<float> ((std::size_t)frames, 0.0f));
     std::uint32_t seed = 12345;
     for (const auto& [at, level] : bursts)
     {
-        const int length = (int) (rate * 0.03);
+        const int length = (int)(rate * 0.03);
         for (int i = 0; i < length && at + i < frames; ++i)
         {
             seed ^= seed << 13;
             seed ^= seed >> 17;
             seed ^= seed << 5;
-            const float noise = (float) ((int32_t) seed) * 4.656613e-10f;
-            const float envelope = level * std::exp (-(float) i / (float) (length / 4));
+            const float noise = (float)((int32_t)seed) * 4.656613e-10f;
+            const float envelope = level * std::exp (-(float)i / (float)(length / 4));
             for (auto& channel : sample.channels)
                 channel[(std::size_t) (at + i)] = noise * envelope;
         }
@@ -40,35 +40,34 @@ ulka::LoadedSample burstSample (int frames, double rate, const std::vector<std::
 TEST (DetectTransients, SamplesTooShortOrWithoutRisesGiveOneSlice)
 {
     ulka::LoadedSample empty;
-    EXPECT_EQ (ulka::detectTransients (empty), Markers { 0 });
+    EXPECT_EQ (ulka::detectTransients (empty), Markers{0});
 
     // At 44100 the hop is 176: two hops make a curve of two values.
-    auto shortOne = burstSample (352, 44100.0, { { 100, 1.0f } });
-    EXPECT_EQ (ulka::detectTransients (shortOne), Markers { 0 });
+    auto shortOne = burstSample (352, 44100.0, {{100, 1.0f}});
+    EXPECT_EQ (ulka::detectTransients (shortOne), Markers{0});
 
     ulka::LoadedSample steady;
     steady.loaded = true;
     steady.channels.assign (1, std::vector<float> (44100, 0.5f));
-    EXPECT_EQ (ulka::detectTransients (steady), Markers { 0 });
+    EXPECT_EQ (ulka::detectTransients (steady), Markers{0});
 }
 
 TEST (DetectTransients, FindsEveryBurstWithinAHop)
 {
-    for (const double rate : { 44100.0, 8000.0 })
+    for (const double rate : {44100.0, 8000.0})
     {
         const int hop = rate == 44100.0 ? 176 : 32;
-        const std::vector<int> onsets { (int) (rate * 0.25), (int) (rate * 0.5), (int) (rate * 0.9),
-                                        (int) (rate * 1.3) };
+        const std::vector<int> onsets{(int)(rate * 0.25), (int)(rate * 0.5), (int)(rate * 0.9), (int)(rate * 1.3)};
         std::vector<std::pair<int, float>> bursts;
         for (const int at : onsets)
-            bursts.push_back ({ at, 0.8f });
-        const auto markers = ulka::detectTransients (burstSample ((int) (rate * 1.6), rate, bursts));
+            bursts.push_back ({at, 0.8f});
+        const auto markers = ulka::detectTransients (burstSample ((int)(rate * 1.6), rate, bursts));
         ASSERT_EQ (markers.size(), onsets.size() + 1) << rate;
         EXPECT_EQ (markers[0], 0);
         for (std::size_t i = 0; i < onsets.size(); ++i)
         {
             EXPECT_EQ (markers[i + 1] % hop, 0) << rate;
-            EXPECT_NEAR ((double) markers[i + 1], (double) onsets[i], 2.0 * hop) << rate << " onset " << i;
+            EXPECT_NEAR ((double)markers[i + 1], (double)onsets[i], 2.0 * hop) << rate << " onset " << i;
         }
     }
 }
@@ -76,17 +75,17 @@ TEST (DetectTransients, FindsEveryBurstWithinAHop)
 TEST (DetectTransients, OfTwoOnsetsCloserThanTheGapOnlyTheStrongerSurvives)
 {
     // 30 ms apart at 44100, inside the 60 ms minimum gap; the second is louder.
-    const auto markers
-        = ulka::detectTransients (burstSample (44100, 44100.0, { { 11025, 0.2f }, { 11025 + 1323, 0.9f } }, 1));
+    const auto markers =
+        ulka::detectTransients (burstSample (44100, 44100.0, {{11025, 0.2f}, {11025 + 1323, 0.9f}}, 1));
     ASSERT_EQ (markers.size(), 2u);
-    EXPECT_NEAR ((double) markers[1], 11025.0 + 1323.0, 2.0 * 176);
+    EXPECT_NEAR ((double)markers[1], 11025.0 + 1323.0, 2.0 * 176);
 }
 
 TEST (DetectTransients, KeepsAtMostSixtyThreeOnsets)
 {
     std::vector<std::pair<int, float>> bursts;
     for (int i = 1; i <= 100; ++i)
-        bursts.push_back ({ i * 4410, 0.2f + 0.007f * (float) i }); // every 100 ms, rising
+        bursts.push_back ({i * 4410, 0.2f + 0.007f * (float)i}); // every 100 ms, rising
     const auto markers = ulka::detectTransients (burstSample (101 * 4410, 44100.0, bursts, 1));
     ASSERT_EQ (markers.size(), 64u);
     for (std::size_t i = 1; i < markers.size(); ++i)
@@ -97,26 +96,26 @@ TEST (DetectTransients, KeepsAtMostSixtyThreeOnsets)
 
 TEST (EqualSlices, DividesEvenlyWithinOneToSixtyFour)
 {
-    EXPECT_EQ (ulka::equalSlices (1000, 3), (Markers { 0, 333, 666 }));
-    EXPECT_EQ (ulka::equalSlices (1000, 0), Markers { 0 });
-    EXPECT_EQ (ulka::equalSlices (1000, -5), Markers { 0 });
-    EXPECT_EQ (ulka::equalSlices (1000, 1), Markers { 0 });
+    EXPECT_EQ (ulka::equalSlices (1000, 3), (Markers{0, 333, 666}));
+    EXPECT_EQ (ulka::equalSlices (1000, 0), Markers{0});
+    EXPECT_EQ (ulka::equalSlices (1000, -5), Markers{0});
+    EXPECT_EQ (ulka::equalSlices (1000, 1), Markers{0});
     const auto many = ulka::equalSlices (1000, 100);
     ASSERT_EQ (many.size(), 64u);
     EXPECT_EQ (many[1], 15);
     EXPECT_EQ (many.back(), 984);
     // Never more slices than frames, so the markers always ascend.
-    EXPECT_EQ (ulka::equalSlices (3, 8), (Markers { 0, 1, 2 }));
+    EXPECT_EQ (ulka::equalSlices (3, 8), (Markers{0, 1, 2}));
 }
 
 TEST (MakeSliceZones, LaysTheSlicesOutOneKeyEach)
 {
-    const auto zones = ulka::makeSliceZones ("/s/loop.wav", { 0, 100, 250 }, 1000, 36);
+    const auto zones = ulka::makeSliceZones ("/s/loop.wav", {0, 100, 250}, 1000, 36);
     ASSERT_EQ (zones.size(), 3u);
-    const int64_t starts[] = { 0, 100, 250 }, ends[] = { 100, 250, 1000 };
+    const int64_t starts[] = {0, 100, 250}, ends[] = {100, 250, 1000};
     for (int i = 0; i < 3; ++i)
     {
-        const auto& z = zones[(std::size_t) i];
+        const auto& z = zones[(std::size_t)i];
         EXPECT_EQ (z.file, "/s/loop.wav");
         EXPECT_EQ (z.loNote, 36 + i);
         EXPECT_EQ (z.hiNote, 36 + i);
@@ -146,7 +145,7 @@ TEST (MakeSliceZones, KeysPastTheTopLandOnTheTopAndTheLastSliceEndsAtTheSamplesE
     EXPECT_EQ (zones[63].end, 5000);
     EXPECT_EQ (zones[63].name, "Slice 64");
 
-    const auto low = ulka::makeSliceZones ("/s/x.wav", { 0, 10 }, 20, -1);
+    const auto low = ulka::makeSliceZones ("/s/x.wav", {0, 10}, 20, -1);
     EXPECT_EQ (low[0].loNote, 0);
     EXPECT_EQ (low[1].loNote, 0);
 }
