@@ -11,7 +11,7 @@ constexpr double kTwoPi = 6.283185307179586;
 
 BiquadCoefficients normalise (double b0, double b1, double b2, double a0, double a1, double a2) noexcept
 {
-    return { b0 / a0, b1 / a0, b2 / a0, a1 / a0, a2 / a0 };
+    return {b0 / a0, b1 / a0, b2 / a0, a1 / a0, a2 / a0};
 }
 
 double shelfAlpha (double sinW, double a, double slope) noexcept

@@ -10,7 +10,7 @@ namespace ulka
 // b0, b1, b2, a1, a2 with a0 normalised to 1. The default passes the signal.
 using BiquadCoefficients = std::array<double, 5>;
 
-constexpr BiquadCoefficients kBiquadIdentity { 1.0, 0.0, 0.0, 0.0, 0.0 };
+constexpr BiquadCoefficients kBiquadIdentity{1.0, 0.0, 0.0, 0.0, 0.0};
 
 // Transposed direct form II. A result that is not finite clears the section's
 // state and comes back as 0, so one bad sample cannot lock the section up.

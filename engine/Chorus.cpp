@@ -12,15 +12,15 @@ constexpr double kTwoPi = 6.283185307179586;
 // Linear read at a position 0 <= d < n; both neighbours wrap.
 float readLine (const std::vector<float>& line, double d) noexcept
 {
-    const int n = (int) line.size();
-    int i0 = (int) d;
-    const float f = (float) (d - i0);
+    const int n = (int)line.size();
+    int i0 = (int)d;
+    const float f = (float)(d - i0);
     if (i0 >= n)
         i0 -= n;
     int i1 = i0 + 1;
     if (i1 >= n)
         i1 = 0;
-    return line[(std::size_t) i0] + (line[(std::size_t) i1] - line[(std::size_t) i0]) * f;
+    return line[(std::size_t)i0] + (line[(std::size_t)i1] - line[(std::size_t)i0]) * f;
 }
 } // namespace
 
@@ -33,15 +33,15 @@ void Chorus::prepare (double rate)
         lineR.clear();
         return;
     }
-    sampleRate = (float) rate;
-    const auto length = (std::size_t) (int) (0.03 * rate) + 4;
+    sampleRate = (float)rate;
+    const auto length = (std::size_t) (int)(0.03 * rate) + 4;
     lineL.assign (length, 0.0f);
     lineR.assign (length, 0.0f);
     writePos = 0;
     phase1 = 0.0;
     phase2 = 0.25;
     toneL = toneR = 0.0f;
-    toneCoef = (float) (1.0 - std::exp (-kTwoPi * 7000.0 / rate));
+    toneCoef = (float)(1.0 - std::exp (-kTwoPi * 7000.0 / rate));
 }
 
 void Chorus::process (float* left, float* right, int numSamples, int mode) noexcept
@@ -52,7 +52,7 @@ void Chorus::process (float* left, float* right, int numSamples, int mode) noexc
     const bool useSlow = mode == 1 || mode == 3;
     const bool useFast = mode >= 2;
 
-    const int n = (int) lineL.size();
+    const int n = (int)lineL.size();
     const double rate = sampleRate;
     const double base = 0.0065 * rate;
     const double slowDepth = 0.0028 * rate;
@@ -77,8 +77,8 @@ void Chorus::process (float* left, float* right, int numSamples, int mode) noexc
 
         const float inL = left[s];
         const float inR = right[s];
-        lineL[(std::size_t) writePos] = inL;
-        lineR[(std::size_t) writePos] = inR;
+        lineL[(std::size_t)writePos] = inL;
+        lineR[(std::size_t)writePos] = inR;
 
         double dL = writePos - (base + mod);
         double dR = writePos - (base - mod);

@@ -18,7 +18,7 @@ public:
     // In place; does nothing when mode <= 0 or numSamples <= 0.
     void process (float* left, float* right, int numSamples, int mode) noexcept;
 
-    int getLineLength() const noexcept { return (int) lineL.size(); }
+    int getLineLength() const noexcept { return (int)lineL.size(); }
 
 private:
     float sampleRate = 0.0f;

@@ -11,8 +11,8 @@ namespace ulka
 namespace
 {
 // Delay divisions in beats: "1/32" .. "1/2".
-constexpr float kDelayDivisionBeats[] = { 0.125f, 0.25f, 0.5f, 1.0f, 2.0f };
-constexpr int kNumDelayDivisions = (int) (sizeof (kDelayDivisionBeats) / sizeof (kDelayDivisionBeats[0]));
+constexpr float kDelayDivisionBeats[] = {0.125f, 0.25f, 0.5f, 1.0f, 2.0f};
+constexpr int kNumDelayDivisions = (int)(sizeof (kDelayDivisionBeats) / sizeof (kDelayDivisionBeats[0]));
 
 // A master value in its own units, clamped to its parameter range; a value that
 // is not finite takes the default.
@@ -25,11 +25,20 @@ float masterValue (const float* values, int index) noexcept
     return std::clamp (v, spec.start, spec.end);
 }
 
-bool masterSwitch (const float* values, int index) noexcept { return masterValue (values, index) > 0.5f; }
+bool masterSwitch (const float* values, int index) noexcept
+{
+    return masterValue (values, index) > 0.5f;
+}
 
-int masterChoice (const float* values, int index) noexcept { return (int) masterValue (values, index); }
+int masterChoice (const float* values, int index) noexcept
+{
+    return (int)masterValue (values, index);
+}
 
-float pct100 (float x) noexcept { return std::clamp (x, 0.0f, 100.0f); }
+float pct100 (float x) noexcept
+{
+    return std::clamp (x, 0.0f, 100.0f);
+}
 
 float delayDivisionBeats (int choice) noexcept
 {
@@ -49,14 +58,14 @@ void buildFxSettings (const float* values, const float* heldEffectMod, double bp
 
     eq.on = masterSwitch (values, eqOn);
     eq.rumbleHz = v (eqHpf);
-    eq.lowGainDb = (double) v (eqLowGain) + 15.0 * m[8];
+    eq.lowGainDb = (double)v (eqLowGain) + 15.0 * m[8];
     eq.lowHz = v (eqLowFreq);
     eq.midGainDb = v (eqMidGain);
     eq.midHz = v (eqMidFreq);
     eq.midQ = v (eqMidQ);
-    eq.highGainDb = (double) v (eqHighGain) + 15.0 * m[9];
+    eq.highGainDb = (double)v (eqHighGain) + 15.0 * m[9];
     eq.highHz = v (eqHighFreq);
-    eq.driveDb = (double) v (eqDrive) + 12.0 * m[10];
+    eq.driveDb = (double)v (eqDrive) + 12.0 * m[10];
 
     space.room = masterChoice (values, spacePreset);
     space.decay = pct100 (v (spaceDecay) + 100.0f * m[0]);
@@ -80,7 +89,7 @@ void buildFxSettings (const float* values, const float* heldEffectMod, double bp
     const float timeScale = std::exp2 (std::clamp (m[5], -8.0f, 8.0f));
     if (masterSwitch (values, delaySync) && std::isfinite (bpm) && bpm > 20.0)
     {
-        const float beatMs = (float) (60000.0 / bpm);
+        const float beatMs = (float)(60000.0 / bpm);
         space.delayMs1 = beatMs * delayDivisionBeats (masterChoice (values, delayDiv1)) * timeScale;
         space.delayMs2 = beatMs * delayDivisionBeats (masterChoice (values, delayDiv2)) * timeScale;
     }
@@ -96,5 +105,10 @@ void buildFxSettings (const float* values, const float* heldEffectMod, double bp
     space.delayTone = v (fxparam::delayTone);
     space.pingPong = masterSwitch (values, delayPingPong);
     space.routing = masterChoice (values, fxRouting);
+}
+
+int chorusModeFromValues (const float* values) noexcept
+{
+    return masterChoice (values, fxparam::chorusMode);
 }
 } // namespace ulka

@@ -7,7 +7,10 @@ namespace ulka
 {
 namespace
 {
-double finiteOr (double value, double fallback) noexcept { return std::isfinite (value) ? value : fallback; }
+double finiteOr (double value, double fallback) noexcept
+{
+    return std::isfinite (value) ? value : fallback;
+}
 
 // The drive curve is scaled so that it passes through 1 at 1.
 const double kDriveCurveNorm = std::max (1e-9, std::tanh (0.55));
@@ -22,8 +25,8 @@ void MasterEq::prepare (double rate) noexcept
 {
     sampleRate = (rate > 0.0 && std::isfinite (rate)) ? rate : 48000.0;
     mixCoef = 1.0 - std::exp (-1.0 / (sampleRate * 0.025));
-    channel[0] = Channel {};
-    channel[1] = Channel {};
+    channel[0] = Channel{};
+    channel[1] = Channel{};
     for (auto& c : coef)
         c = kBiquadIdentity;
     resetSmoothed();
@@ -46,7 +49,7 @@ void MasterEq::update (const EqSettings& s) noexcept
 {
     const double rumbleHz = finiteOr (s.rumbleHz, 0.0);
     double target[numSmoothed];
-    target[smoothRumbleHz] = rumbleHz < 20.0 ? 10.0 : std::min ({ 0.45 * sampleRate, 300.0, rumbleHz });
+    target[smoothRumbleHz] = rumbleHz < 20.0 ? 10.0 : std::min ({0.45 * sampleRate, 300.0, rumbleHz});
     target[smoothLowGain] = std::clamp (finiteOr (s.lowGainDb, 0.0), -15.0, 15.0);
     target[smoothLowHz] = std::clamp (finiteOr (s.lowHz, 300.0), 40.0, 700.0);
     target[smoothMidGain] = std::clamp (finiteOr (s.midGainDb, 0.0), -15.0, 15.0);
@@ -60,11 +63,12 @@ void MasterEq::update (const EqSettings& s) noexcept
         smoothed[i] += (target[i] - smoothed[i]) * 0.2;
 
     const double nyquist = 0.49 * sampleRate;
-    coef[rumbleSection] = designHighPass (sampleRate, std::min (nyquist, std::max (5.0, smoothed[smoothRumbleHz])), 1.0);
+    coef[rumbleSection] =
+        designHighPass (sampleRate, std::min (nyquist, std::max (5.0, smoothed[smoothRumbleHz])), 1.0);
     coef[lowSection] =
         designLowShelf (sampleRate, std::min (nyquist, smoothed[smoothLowHz]), smoothed[smoothLowGain], 0.8);
-    coef[midSection] =
-        designPeak (sampleRate, std::min (nyquist, smoothed[smoothMidHz]), smoothed[smoothMidGain], smoothed[smoothMidQ]);
+    coef[midSection] = designPeak (sampleRate, std::min (nyquist, smoothed[smoothMidHz]), smoothed[smoothMidGain],
+                                   smoothed[smoothMidQ]);
     coef[highSection] =
         designHighShelf (sampleRate, std::min (nyquist, smoothed[smoothHighHz]), smoothed[smoothHighGain], 0.8);
     coef[airSection] = designHighShelf (sampleRate, std::min (nyquist, 14000.0), 1.0, 1.2);
@@ -72,8 +76,8 @@ void MasterEq::update (const EqSettings& s) noexcept
     rumbleOn = smoothed[smoothRumbleHz] >= 20.0;
     drive = std::clamp (smoothed[smoothDrive], 0.0, 12.0);
     // Only boosts count toward the make-up gain, taken from the targets.
-    const double boost = std::max (0.0, target[smoothLowGain]) + std::max (0.0, target[smoothMidGain])
-                       + std::max (0.0, target[smoothHighGain]);
+    const double boost = std::max (0.0, target[smoothLowGain]) + std::max (0.0, target[smoothMidGain]) +
+                         std::max (0.0, target[smoothHighGain]);
     makeup = std::pow (10.0, -0.33 * boost / 20.0);
     on = s.on;
 }
@@ -100,6 +104,6 @@ float MasterEq::processSample (int channelIndex, float input) noexcept
 
     y = biquadProcess (y, ch.state[highSection], coef[highSection].data());
     y = biquadProcess (y, ch.state[airSection], coef[airSection].data());
-    return (float) (y * makeup * ch.mix + (1.0 - ch.mix) * x);
+    return (float)(y * makeup * ch.mix + (1.0 - ch.mix) * x);
 }
 } // namespace ulka

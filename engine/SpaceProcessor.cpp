@@ -12,10 +12,13 @@ namespace ulka
 namespace
 {
 
-constexpr int kTankDelaysA[ReverbTank::kNumLines] = { 1129, 1367, 1543, 1741, 1951, 2143, 2371, 2593 };
-constexpr int kTankDelaysB[ReverbTank::kNumLines] = { 1187, 1409, 1601, 1789, 2003, 2213, 2437, 2657 };
+constexpr int kTankDelaysA[ReverbTank::kNumLines] = {1129, 1367, 1543, 1741, 1951, 2143, 2371, 2593};
+constexpr int kTankDelaysB[ReverbTank::kNumLines] = {1187, 1409, 1601, 1789, 2003, 2213, 2437, 2657};
 
-float finiteOr (float v, float fallback) noexcept { return std::isfinite (v) ? v : fallback; }
+float finiteOr (float v, float fallback) noexcept
+{
+    return std::isfinite (v) ? v : fallback;
+}
 
 float clampFinite (float v, float lo, float hi, float fallback) noexcept
 {
@@ -70,23 +73,23 @@ float softClipOutput (float v) noexcept
 void SpaceProcessor::prepare (double newRate)
 {
     sampleRate = (newRate > 0.0 && std::isfinite (newRate)) ? newRate : 48000.0;
-    rate = (float) sampleRate;
+    rate = (float)sampleRate;
 
     const auto offsets = deriveRoomOffsets();
     seedA = offsets.seedA;
     seedC = offsets.seedC;
 
-    rateScale = (float) (sampleRate / 48000.0);
-    envRelease = (float) std::pow (0.9995, 48000.0 / sampleRate);
-    envAttack = (float) (1.0 - std::pow (0.996, 48000.0 / sampleRate));
-    smooth = (float) (1.0 - std::exp (-1.0 / (0.02 * sampleRate)));
-    limiterTimes.attack = (float) (1.0 - std::exp (-1.0 / (0.01 * sampleRate)));
-    limiterTimes.release = (float) (1.0 - std::exp (-1.0 / (0.12 * sampleRate)));
+    rateScale = (float)(sampleRate / 48000.0);
+    envRelease = (float)std::pow (0.9995, 48000.0 / sampleRate);
+    envAttack = (float)(1.0 - std::pow (0.996, 48000.0 / sampleRate));
+    smooth = (float)(1.0 - std::exp (-1.0 / (0.02 * sampleRate)));
+    limiterTimes.attack = (float)(1.0 - std::exp (-1.0 / (0.01 * sampleRate)));
+    limiterTimes.release = (float)(1.0 - std::exp (-1.0 / (0.12 * sampleRate)));
     limiterTimes.smooth = smooth;
-    duckRise = (float) std::exp (-1.0 / (sampleRate * 0.014));
-    duckFall = (float) std::exp (-1.0 / (sampleRate * 0.26));
-    gainDown = (float) std::exp (-1.0 / (sampleRate * 0.03));
-    gainUp = (float) std::exp (-1.0 / (sampleRate * 0.18));
+    duckRise = (float)std::exp (-1.0 / (sampleRate * 0.014));
+    duckFall = (float)std::exp (-1.0 / (sampleRate * 0.26));
+    gainDown = (float)std::exp (-1.0 / (sampleRate * 0.03));
+    gainUp = (float)std::exp (-1.0 / (sampleRate * 0.18));
 
     tankA.prepare (sampleRate, kTankDelaysA, 0.0, 1.31, 0.8f, 0.21f);
     tankB.prepare (sampleRate, kTankDelaysB, 1.9, 0.77, 0.95f, 0.17f);
@@ -113,8 +116,8 @@ void SpaceProcessor::reset() noexcept
     levelControl.unprime();
     delayMixControl.unprime();
 
-    for (auto* f : { &bandLow, &bandLowMid, &dampFirst, &dampSecond, &bassA, &bassB, &topA, &topB, &noiseToneL,
-                     &noiseToneR })
+    for (auto* f :
+         {&bandLow, &bandLowMid, &dampFirst, &dampSecond, &bassA, &bassB, &topA, &topB, &noiseToneL, &noiseToneR})
         f->reset();
     inputCut.reset();
     tankCut.reset();
@@ -125,7 +128,7 @@ void SpaceProcessor::reset() noexcept
     noiseState = 0x9E3779B9u;
 
     preDelay.reset();
-    for (auto* d : { &inputDiffuserA, &inputDiffuserB, &outputDiffuserA, &outputDiffuserB })
+    for (auto* d : {&inputDiffuserA, &inputDiffuserB, &outputDiffuserA, &outputDiffuserB})
         d->reset();
     tankA.reset();
     tankB.reset();
@@ -145,7 +148,7 @@ void SpaceProcessor::reset() noexcept
 StereoSample SpaceProcessor::processSample (float inL, float inR, const SpaceParams& p) noexcept
 {
     if (!prepared)
-        return { inL, inR };
+        return {inL, inR};
     return processClean (inL, inR, sanitise (p));
 }
 
@@ -185,7 +188,7 @@ StereoSample SpaceProcessor::processClean (float inL, float inR, const SpacePara
     const double rate1 = seedC * 0.02 + 0.013;
     advanceWrappedPhase (phase1, kPhaseTwoPi * rate1 / sampleRate);
     advanceWrappedPhase (phase2, kPhaseTwoPi * 0.37 * rate1 / sampleRate);
-    const float wobble = (float) ((0.4 * std::sin (phase2) + 0.6 * std::sin (phase1)) * 0.05 + 1.0);
+    const float wobble = (float)((0.4 * std::sin (phase2) + 0.6 * std::sin (phase1)) * 0.05 + 1.0);
 
     // 3. Decay ratios, damping and modulation rate.
     TankControls tank;
@@ -202,7 +205,7 @@ StereoSample SpaceProcessor::processClean (float inL, float inR, const SpacePara
     // 4. Band envelopes: how excited the input is.
     const float low = bandLow.process (mono, 300.0f, rate);
     const float lowMid = bandLowMid.process (mono, 3000.0f, rate);
-    const float bands[3] = { low, lowMid - low, mono - lowMid };
+    const float bands[3] = {low, lowMid - low, mono - lowMid};
     float envelopeSum = 0.0f;
     for (int i = 0; i < 3; ++i)
     {
@@ -219,7 +222,7 @@ StereoSample SpaceProcessor::processClean (float inL, float inR, const SpacePara
     const double rate2 = (seedC * 0.05 + 0.025) * wobble;
     advanceWrappedPhase (phase3, kPhaseTwoPi * rate2 / sampleRate);
     advanceWrappedPhase (phase4, kPhaseTwoPi * 1.373 * rate2 / sampleRate);
-    const float detuneWobble = (float) (0.6 * std::sin (phase3) + 0.4 * std::sin (phase4));
+    const float detuneWobble = (float)(0.6 * std::sin (phase3) + 0.4 * std::sin (phase4));
     const float link = std::min (p.link, 0.7f);
     const float detuneCents =
         ((link * excite + (1.0f - link) * 0.5f) * 0.45f + 0.28f) * std::clamp (p.detune, -1.2f, 1.2f) * detuneWobble;
@@ -317,6 +320,6 @@ StereoSample SpaceProcessor::processClean (float inL, float inR, const SpacePara
 
     const float outL = (1.0f - wet) * inL + wet * wetL;
     const float outR = (1.0f - wet) * inR + wet * wetR;
-    return { softClipOutput (outL), softClipOutput (outR) };
+    return {softClipOutput (outL), softClipOutput (outR)};
 }
 } // namespace ulka

@@ -10,7 +10,7 @@ bool SpaceTail::process (SpaceProcessor& space, float* left, float* right, int n
                          bool inUse, double sampleRate) noexcept
 {
     if (inUse && sampleRate > 0.0 && std::isfinite (sampleRate))
-        remainingSamples = (int) (sampleRate * kSeconds);
+        remainingSamples = (int)(sampleRate * kSeconds);
     if (remainingSamples <= 0 || numSamples <= 0)
         return false;
 

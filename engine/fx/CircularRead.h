@@ -27,14 +27,14 @@ inline double wrapPosition (double p, int n) noexcept
         p -= n;
     if (!(p > 0.0)) // below the line, or not a number
         return 0.0;
-    return p < n ? p : std::fmod (p, (double) n);
+    return p < n ? p : std::fmod (p, (double)n);
 }
 
 inline float readLinear (const float* line, int n, double position) noexcept
 {
     const double p = wrapPosition (position, n);
-    const int i = (int) p;
-    const float f = (float) (p - i);
+    const int i = (int)p;
+    const float f = (float)(p - i);
     const float x1 = line[wrapIndex (i, n)];
     const float x2 = line[wrapIndex (i + 1, n)];
     return x1 + (x2 - x1) * f;
@@ -44,8 +44,8 @@ inline float readLinear (const float* line, int n, double position) noexcept
 inline float readLagrange (const float* line, int n, double position) noexcept
 {
     const double p = wrapPosition (position, n);
-    const int i = (int) p;
-    const float d = (float) (p - i);
+    const int i = (int)p;
+    const float d = (float)(p - i);
     const float v0 = line[wrapIndex (i - 1, n)];
     const float v1 = line[wrapIndex (i, n)];
     const float v2 = line[wrapIndex (i + 1, n)];
@@ -53,16 +53,16 @@ inline float readLagrange (const float* line, int n, double position) noexcept
     const float dm1 = d - 1.0f;
     const float dm2 = d - 2.0f;
     const float dp1 = d + 1.0f;
-    return -d * dm1 * dm2 / 6.0f * v0 + dp1 * dm1 * dm2 / 2.0f * v1 - dp1 * d * dm2 / 2.0f * v2
-         + dp1 * d * dm1 / 6.0f * v3;
+    return -d * dm1 * dm2 / 6.0f * v0 + dp1 * dm1 * dm2 / 2.0f * v1 - dp1 * d * dm2 / 2.0f * v2 +
+           dp1 * d * dm1 / 6.0f * v3;
 }
 
 // Four-point cubic: a f^3 + b f^2 + c f + x1.
 inline float readCubic (const float* line, int n, double position) noexcept
 {
     const double p = wrapPosition (position, n);
-    const int i = (int) p;
-    const float f = (float) (p - i);
+    const int i = (int)p;
+    const float f = (float)(p - i);
     const float x0 = line[wrapIndex (i - 1, n)];
     const float x1 = line[wrapIndex (i, n)];
     const float x2 = line[wrapIndex (i + 1, n)];

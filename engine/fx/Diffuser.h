@@ -19,9 +19,9 @@ struct AllpassStage
     {
         if (buffer.empty())
             return x;
-        const float d = buffer[(std::size_t) index];
-        buffer[(std::size_t) index] = d * gain + x;
-        if (++index >= (int) buffer.size())
+        const float d = buffer[(std::size_t)index];
+        buffer[(std::size_t)index] = d * gain + x;
+        if (++index >= (int)buffer.size())
             index = 0;
         return d - x;
     }

@@ -23,9 +23,9 @@ float limitWrite (float v) noexcept
 
 void DualDelay::prepare (double rate)
 {
-    sampleRate = (float) rate;
-    rateScale = (float) (rate / 48000.0);
-    const auto length = (std::size_t) std::max (8L, std::lround (1.1 * rate));
+    sampleRate = (float)rate;
+    rateScale = (float)(rate / 48000.0);
+    const auto length = (std::size_t)std::max (8L, std::lround (1.1 * rate));
     line1.assign (length, 0.0f);
     line2.assign (length, 0.0f);
     reset();
@@ -61,7 +61,7 @@ void DualDelay::process (float inR, float mono, float reverbL, float reverbR, co
                          float smooth) noexcept
 {
     const int mode = std::min (p.delayMode, 2);
-    const int n = (int) line1.size();
+    const int n = (int)line1.size();
     if (mode <= 0 || n == 0)
     {
         active = false;
@@ -75,20 +75,22 @@ void DualDelay::process (float inR, float mono, float reverbL, float reverbR, co
 
     const float t1 = time1.next (std::clamp (p.delayMs1, 0.0f, 999.0f), smooth);
     const float t2 = time2.next (std::clamp (p.delayMs2, 0.0f, 499.0f), smooth);
-    const float maxDelay = (float) (n - 2);
+    const float maxDelay = (float)(n - 2);
     const float d1 = std::clamp (t1 * 0.001f * sampleRate, 1.0f, maxDelay);
     const float d2 = std::clamp (t2 * 0.001f * sampleRate, 1.0f, maxDelay);
 
     advanceWrappedPhase (wowPhase, 0.691150426864624 / sampleRate);
-    const float wow = (float) std::sin (wowPhase) * 2.2f * rateScale;
+    const float wow = (float)std::sin (wowPhase) * 2.2f * rateScale;
 
     const float cutoff = std::pow (8.0f, std::clamp (p.delayTone, 0.0f, 100.0f) / 100.0f) * 1500.0f;
 
     // The wow never pulls a read ahead of the newest sample.
     const double back1 = std::clamp (d1 - wow, 1.0f, maxDelay);
     const double back2 = std::clamp (d2 - wow, 1.0f, maxDelay);
-    const float s = toneL.process (circular::readLagrange (line1.data(), n, writeIndex - back1), cutoff, sampleRate) * 8.0f;
-    const float u = toneR.process (circular::readLagrange (line2.data(), n, writeIndex - back2), cutoff, sampleRate) * 8.0f;
+    const float s =
+        toneL.process (circular::readLagrange (line1.data(), n, writeIndex - back1), cutoff, sampleRate) * 8.0f;
+    const float u =
+        toneR.process (circular::readLagrange (line2.data(), n, writeIndex - back2), cutoff, sampleRate) * 8.0f;
 
     const float fb1 = std::clamp (feedback1.next (p.feedback1, smooth), 0.0f, 0.95f);
     float fb2 = 0.0f;
@@ -105,8 +107,8 @@ void DualDelay::process (float inR, float mono, float reverbL, float reverbR, co
     const float fbIn2 = fbToneR.process (crossed ? s : u, fbCut, sampleRate);
 
     const float send = p.routing == 2 ? (reverbL + reverbR) / 2.0f * 0.35f : 0.0f;
-    line1[(std::size_t) writeIndex] = limitWrite (fb1 * fbIn1 + send + mono) * 0.125f;
-    line2[(std::size_t) writeIndex] = limitWrite (send + (stereo ? inR : mono) + fbIn2 * fb2) * 0.125f;
+    line1[(std::size_t)writeIndex] = limitWrite (fb1 * fbIn1 + send + mono) * 0.125f;
+    line2[(std::size_t)writeIndex] = limitWrite (send + (stereo ? inR : mono) + fbIn2 * fb2) * 0.125f;
     if (++writeIndex >= n)
         writeIndex = 0;
 

@@ -27,7 +27,7 @@ public:
     // The last outputs (0.78 x the filtered reads), 0 while off.
     float lastOutL = 0.0f, lastOutR = 0.0f;
 
-    int getLineLength() const noexcept { return (int) line1.size(); }
+    int getLineLength() const noexcept { return (int)line1.size(); }
 
 private:
     void start() noexcept;

@@ -9,9 +9,9 @@ namespace ulka
 {
 void PreDelayLine::prepare (double rate)
 {
-    sampleRate = (float) rate;
-    line.assign ((std::size_t) std::max (8L, std::lround (rate)), 0.0f);
-    const int n = (int) line.size();
+    sampleRate = (float)rate;
+    line.assign ((std::size_t)std::max (8L, std::lround (rate)), 0.0f);
+    const int n = (int)line.size();
     for (int r = 0; r < kNumRooms; ++r)
     {
         const auto& room = roomModel (r);
@@ -23,7 +23,7 @@ void PreDelayLine::prepare (double rate)
             if (samples >= n)
                 continue;
             const double angle = (tap.pan * 0.5 + 0.5) * 1.5707963267948966;
-            taps[r][numTaps[r]++] = { samples, (float) std::cos (angle) * tap.gain, (float) std::sin (angle) * tap.gain };
+            taps[r][numTaps[r]++] = {samples, (float)std::cos (angle) * tap.gain, (float)std::sin (angle) * tap.gain};
         }
     }
     reset();
@@ -37,13 +37,13 @@ void PreDelayLine::reset() noexcept
 
 float PreDelayLine::process (float x, float delayMs) noexcept
 {
-    const int n = (int) line.size();
+    const int n = (int)line.size();
     if (n == 0)
         return x;
     const float wanted = std::round (delayMs * 0.001f * sampleRate);
-    const int d = wanted >= 1.0f ? (int) std::min (wanted, (float) (n - 1)) : 1;
-    const float delayed = line[(std::size_t) circular::wrapIndex (n - d + writeIndex, n)];
-    line[(std::size_t) writeIndex] = x;
+    const int d = wanted >= 1.0f ? (int)std::min (wanted, (float)(n - 1)) : 1;
+    const float delayed = line[(std::size_t)circular::wrapIndex (n - d + writeIndex, n)];
+    line[(std::size_t)writeIndex] = x;
     if (++writeIndex >= n)
         writeIndex = 0;
     return delayed;
@@ -52,7 +52,7 @@ float PreDelayLine::process (float x, float delayMs) noexcept
 void PreDelayLine::earlyReflections (int room, float& left, float& right) const noexcept
 {
     left = right = 0.0f;
-    const int n = (int) line.size();
+    const int n = (int)line.size();
     if (n == 0)
         return;
     room = std::clamp (room, 0, kNumRooms - 1);

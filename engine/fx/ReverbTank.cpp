@@ -44,16 +44,16 @@ float softClip (float v) noexcept
 void ReverbTank::prepare (double rate, const int (&delays48k)[kNumLines], double phase0, double phaseStep,
                           float rateMul0, float rateMulStep)
 {
-    sampleRate = (float) rate;
-    rateScale = (float) (rate / 48000.0);
-    const auto length = (std::size_t) std::max (8L, std::lround (rate));
+    sampleRate = (float)rate;
+    rateScale = (float)(rate / 48000.0);
+    const auto length = (std::size_t)std::max (8L, std::lround (rate));
     for (int i = 0; i < kNumLines; ++i)
     {
         auto& line = lines[i];
         line.buffer.assign (length, 0.0f);
-        line.baseDelay = (float) std::lround (delays48k[i] * rate / 48000.0);
+        line.baseDelay = (float)std::lround (delays48k[i] * rate / 48000.0);
         line.startPhase = phase0 + i * phaseStep;
-        line.modRateMul = rateMul0 + (float) i * rateMulStep;
+        line.modRateMul = rateMul0 + (float)i * rateMulStep;
     }
     reset();
 }
@@ -73,8 +73,8 @@ void ReverbTank::reset() noexcept
 
 void ReverbTank::updateDecay (Line& line, int length, const TankControls& c) const noexcept
 {
-    if (length == line.cachedLength && c.decaySec == line.cachedDecay && c.lowRatio == line.cachedLow
-        && c.highRatio == line.cachedHigh)
+    if (length == line.cachedLength && c.decaySec == line.cachedDecay && c.lowRatio == line.cachedLow &&
+        c.highRatio == line.cachedHigh)
         return;
     line.cachedLength = length;
     line.cachedDecay = c.decaySec;
@@ -82,7 +82,7 @@ void ReverbTank::updateDecay (Line& line, int length, const TankControls& c) con
     line.cachedHigh = c.highRatio;
 
     line.decayGain =
-        std::min (0.9995f, std::pow (10.0f, -3.0f * (float) length / sampleRate / std::max (c.decaySec, 0.15f)));
+        std::min (0.9995f, std::pow (10.0f, -3.0f * (float)length / sampleRate / std::max (c.decaySec, 0.15f)));
     // Lows above a ratio of 1 are stretched further, so the longest setting reads as a long bass tail.
     const float lowRatio = c.lowRatio > 1.0f ? (c.lowRatio - 1.0f) * 1.9f + 1.0f : c.lowRatio;
     line.lowMul = std::pow (line.decayGain, 1.0f / lowRatio - 1.0f);
@@ -91,7 +91,7 @@ void ReverbTank::updateDecay (Line& line, int length, const TankControls& c) con
 
 float ReverbTank::process (float x, const TankControls& c) noexcept
 {
-    const int n = (int) lines[0].buffer.size();
+    const int n = (int)lines[0].buffer.size();
     if (n == 0)
         return 0.0f;
 
@@ -104,8 +104,8 @@ float ReverbTank::process (float x, const TankControls& c) noexcept
     {
         auto& line = lines[i];
         advanceWrappedPhase (line.modPhase, phaseStep * line.modRateMul);
-        const float delay = (float) std::sin (line.modPhase) * depthSamples + line.baseDelay * c.sizeScale;
-        read[i] = circular::readLagrange (line.buffer.data(), n, (double) line.writeIndex - std::max (8.0f, delay));
+        const float delay = (float)std::sin (line.modPhase) * depthSamples + line.baseDelay * c.sizeScale;
+        read[i] = circular::readLagrange (line.buffer.data(), n, (double)line.writeIndex - std::max (8.0f, delay));
         sum += read[i];
     }
 
@@ -116,7 +116,7 @@ float ReverbTank::process (float x, const TankControls& c) noexcept
     for (int i = 0; i < kNumLines; ++i)
     {
         auto& line = lines[i];
-        const int length = std::max (8, (int) std::lround (line.baseDelay * c.sizeScale));
+        const int length = std::max (8, (int)std::lround (line.baseDelay * c.sizeScale));
         updateDecay (line, length, c);
 
         float v = mixed[i] * line.decayGain;
@@ -125,7 +125,7 @@ float ReverbTank::process (float x, const TankControls& c) noexcept
         const float aboveHigh = line.highSplit.process (v, 2500.0f, sampleRate);
         v += aboveHigh * (line.highMul - 1.0f) + inputGain * x;
 
-        line.buffer[(std::size_t) line.writeIndex] = softClip (v);
+        line.buffer[(std::size_t)line.writeIndex] = softClip (v);
         if (++line.writeIndex >= n)
             line.writeIndex = 0;
     }

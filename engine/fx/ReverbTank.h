@@ -35,7 +35,7 @@ public:
     // One sample in, the sum of the eight line outputs (scaled by sqrt 8) out.
     float process (float x, const TankControls& c) noexcept;
 
-    int getLineLength() const noexcept { return lines[0].buffer.empty() ? 0 : (int) lines[0].buffer.size(); }
+    int getLineLength() const noexcept { return lines[0].buffer.empty() ? 0 : (int)lines[0].buffer.size(); }
 
 private:
     struct Line

@@ -17,7 +17,7 @@ inline std::uint32_t lcgNext (std::uint32_t& state) noexcept
 // A generator state as a value in -1 .. 1 (from its top 24 bits).
 inline float lcgToBipolar (std::uint32_t state) noexcept
 {
-    return (float) (state >> 8) * (1.0f / 8388608.0f) - 1.0f;
+    return (float)(state >> 8) * (1.0f / 8388608.0f) - 1.0f;
 }
 
 struct RoomOffsets

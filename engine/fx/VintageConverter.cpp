@@ -8,7 +8,7 @@ namespace ulka
 {
 void VintageConverter::prepare (double rate) noexcept
 {
-    sampleRate = (float) rate;
+    sampleRate = (float)rate;
     reset();
 }
 

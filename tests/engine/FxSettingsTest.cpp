@@ -32,10 +32,11 @@ struct Values
 TEST (FxSettings, MasterIndicesNameTheirParameters)
 {
     const std::pair<int, const char*> cases[] = {
-        { fxp::chorusMode, "chorusMode" }, { fxp::eqOn, "eqOn" },         { fxp::eqDrive, "eqDrive" },
-        { fxp::spaceOn, "spaceOn" },       { fxp::spaceVintage, "spaceVintage" },
-        { fxp::delayMode, "delayMode" },   { fxp::fxRouting, "fxRouting" }, { fxp::fxWet, "fxWet" },
-        { fxp::delayTone, "delayTone" },   { fxp::delayDiv2, "delayDiv2" },
+        {fxp::chorusMode, "chorusMode"},     {fxp::eqOn, "eqOn"},
+        {fxp::eqDrive, "eqDrive"},           {fxp::spaceOn, "spaceOn"},
+        {fxp::spaceVintage, "spaceVintage"}, {fxp::delayMode, "delayMode"},
+        {fxp::fxRouting, "fxRouting"},       {fxp::fxWet, "fxWet"},
+        {fxp::delayTone, "delayTone"},       {fxp::delayDiv2, "delayDiv2"},
     };
     for (const auto& [index, id] : cases)
         EXPECT_STREQ (ulka::kParameterIds[index], id);
@@ -51,11 +52,11 @@ TEST (FxSettings, SyncedDelayFollowsTheTempoAboveTwentyBeatsPerMinute)
         float expectedMs1;
     };
     const Case cases[] = {
-        { 120.0, 1.0f, 2.0f, 250.0f }, // "1/8" at 120
-        { 120.0, 1.0f, 4.0f, 1000.0f }, // "1/2"
-        { 90.0, 1.0f, 0.0f, 83.333333f }, // "1/32"
-        { 20.0, 1.0f, 2.0f, 375.0f },  // too slow: the free time applies
-        { 120.0, 0.0f, 2.0f, 375.0f }, // sync off
+        {120.0, 1.0f, 2.0f, 250.0f},    // "1/8" at 120
+        {120.0, 1.0f, 4.0f, 1000.0f},   // "1/2"
+        {90.0, 1.0f, 0.0f, 83.333333f}, // "1/32"
+        {20.0, 1.0f, 2.0f, 375.0f},     // too slow: the free time applies
+        {120.0, 0.0f, 2.0f, 375.0f},    // sync off
     };
     for (const auto& c : cases)
     {
@@ -131,5 +132,18 @@ TEST (FxSettings, OutOfRangeOrBrokenValuesAreClampedBeforeUse)
     EXPECT_EQ (space.delayMode, 0);
     EXPECT_FLOAT_EQ (space.decay, 58.0f); // the default
     EXPECT_FLOAT_EQ (space.size, 68.0f);  // the broken modulation counts as none
+}
+
+TEST (FxSettings, ChorusModeIsClampedAndTruncated)
+{
+    const std::pair<float, int> cases[] = {
+        {0.0f, 0}, {2.0f, 2}, {2.9f, 2}, {7.0f, 3}, {-2.0f, 0}, {std::numeric_limits<float>::quiet_NaN(), 0},
+    };
+    for (const auto& [value, mode] : cases)
+    {
+        Values values;
+        values.v[fxp::chorusMode] = value;
+        EXPECT_EQ (ulka::chorusModeFromValues (values.v), mode) << value;
+    }
 }
 } // namespace

@@ -33,9 +33,9 @@ std::vector<float> runEq (ulka::MasterEq& eq, const ulka::EqSettings& s, const s
 
 std::vector<float> sine (double freq, float amp, int count)
 {
-    std::vector<float> v ((std::size_t) count);
+    std::vector<float> v ((std::size_t)count);
     for (int i = 0; i < count; ++i)
-        v[(std::size_t) i] = amp * (float) std::sin (6.283185307179586 * freq * i / kRate);
+        v[(std::size_t)i] = amp * (float)std::sin (6.283185307179586 * freq * i / kRate);
     return v;
 }
 
@@ -82,16 +82,16 @@ TEST (MasterEq, ResponsesAtAFixedBlockSize)
     const double lowMakeup = -0.33 * 12.0;
     const double midMakeup = -0.33 * 9.0;
     const Case cases[] = {
-        { "flat at 1 kHz", flat(), 1000.0, 0.0, 0.05 },
-        { "air shelf near Nyquist", flat(), 21000.0, 0.9, 0.15 },
-        { "low shelf below its corner", low, 40.0, 12.0 + lowMakeup, 0.6 },
-        { "low shelf far above its corner", low, 5000.0, lowMakeup, 0.1 },
-        { "mid bell at its centre", mid, 1000.0, 9.0 + midMakeup, 0.05 },
-        { "mid bell far away", mid, 20.0, midMakeup, 0.1 },
-        { "high cut, no make-up", high, 500.0, 0.0, 0.05 },
-        { "high cut plus air", high, 21000.0, -5.1, 0.3 },
-        { "rumble cut below", rumble, 30.0, -20.6, 0.5 },
-        { "rumble cut above", rumble, 2000.0, 0.0, 0.05 },
+        {"flat at 1 kHz", flat(), 1000.0, 0.0, 0.05},
+        {"air shelf near Nyquist", flat(), 21000.0, 0.9, 0.15},
+        {"low shelf below its corner", low, 40.0, 12.0 + lowMakeup, 0.6},
+        {"low shelf far above its corner", low, 5000.0, lowMakeup, 0.1},
+        {"mid bell at its centre", mid, 1000.0, 9.0 + midMakeup, 0.05},
+        {"mid bell far away", mid, 20.0, midMakeup, 0.1},
+        {"high cut, no make-up", high, 500.0, 0.0, 0.05},
+        {"high cut plus air", high, 21000.0, -5.1, 0.3},
+        {"rumble cut below", rumble, 30.0, -20.6, 0.5},
+        {"rumble cut above", rumble, 2000.0, 0.0, 0.05},
     };
     for (const auto& c : cases)
         EXPECT_NEAR (gainDbAt (c.settings, c.freq), c.expectedDb, c.toleranceDb) << c.what;
@@ -151,7 +151,7 @@ TEST (MasterEq, DriveBendsTowardTheCurveThatPassesThroughOne)
 {
     auto s = flat();
     s.driveDb = 12.0;
-    for (const auto& [input, expected] : { std::pair { 0.5f, 0.50901f }, std::pair { 1.0f, 1.0f } })
+    for (const auto& [input, expected] : {std::pair{0.5f, 0.50901f}, std::pair{1.0f, 1.0f}})
     {
         ulka::MasterEq eq;
         eq.prepare (kRate);
@@ -162,7 +162,7 @@ TEST (MasterEq, DriveBendsTowardTheCurveThatPassesThroughOne)
 
 TEST (MasterEq, DriveAddsOddHarmonicsOnlyWhenSet)
 {
-    for (const double drive : { 0.0, 12.0 })
+    for (const double drive : {0.0, 12.0})
     {
         auto s = flat();
         s.driveDb = drive;
@@ -200,7 +200,7 @@ TEST (MasterEq, OneBadSampleDoesNotSilenceTheEq)
 
 TEST (MasterEq, WorksWithoutPrepareAndAtRateZero)
 {
-    for (bool prepareAtZero : { false, true })
+    for (bool prepareAtZero : {false, true})
     {
         ulka::MasterEq eq;
         if (prepareAtZero)

@@ -37,20 +37,20 @@ std::size_t loudestSample (const std::vector<float>& v)
 void addBurst (std::vector<float>& v, std::size_t start, std::size_t length, double freq, float amp)
 {
     for (std::size_t i = 0; i < length; ++i)
-        v[start + i] += amp * (float) std::sin (6.283185307179586 * freq * (double) i / kSpaceRate);
+        v[start + i] += amp * (float)std::sin (6.283185307179586 * freq * (double)i / kSpaceRate);
 }
 
 TEST (SpaceDelay, EchoArrivesAfterTheDelayTime)
 {
-    for (const float ms : { 0.0f, 100.0f, 250.0f, 999.0f })
+    for (const float ms : {0.0f, 100.0f, 250.0f, 999.0f})
     {
         ulka::SpaceProcessor space;
         space.prepare (kSpaceRate);
         StereoBuffer io (52000);
         io.left[0] = io.right[0] = 0.5f;
         runSpace (space, delayOnly (1, ms), io);
-        const auto expected = (long) std::max (1.0f, ms * 48.0f);
-        const auto at = (long) loudestSample (io.left);
+        const auto expected = (long)std::max (1.0f, ms * 48.0f);
+        const auto at = (long)loudestSample (io.left);
         // The slow wow moves the read by up to 2.2 samples.
         EXPECT_GE (at, expected - 3) << ms;
         EXPECT_LE (at, expected + 4) << ms;
@@ -100,7 +100,7 @@ TEST (SpaceDelay, MonoModeGivesBothChannelsTheSameEchoes)
 
 TEST (SpaceDelay, PingPongCrossesTheFeedbackBetweenTheLines)
 {
-    for (const bool pingPong : { false, true })
+    for (const bool pingPong : {false, true})
     {
         ulka::SpaceProcessor space;
         space.prepare (kSpaceRate);
@@ -115,7 +115,7 @@ TEST (SpaceDelay, PingPongCrossesTheFeedbackBetweenTheLines)
             EXPECT_EQ (peak (io.right.data(), io.size()), 0.0f);
             continue;
         }
-        const auto at = (long) loudestSample (io.right);
+        const auto at = (long)loudestSample (io.right);
         EXPECT_GE (at, 4800 + 7200 - 4);
         EXPECT_LE (at, 4800 + 7200 + 8);
     }
@@ -140,7 +140,7 @@ TEST (SpaceDelay, SwitchingOnAgainClearsOldEchoes)
 
 TEST (SpaceDelay, TopFeedbackWithFullScaleNoiseStaysBounded)
 {
-    for (const bool pingPong : { false, true })
+    for (const bool pingPong : {false, true})
     {
         ulka::DualDelay delay;
         delay.prepare (kSpaceRate);
@@ -156,7 +156,7 @@ TEST (SpaceDelay, TopFeedbackWithFullScaleNoiseStaysBounded)
         {
             delay.process (noiseR[i], (noiseL[i] + noiseR[i]) * 0.5f, noiseL[i], noiseR[i], p, 0.001f);
             ASSERT_TRUE (std::isfinite (delay.lastOutL) && std::isfinite (delay.lastOutR)) << i;
-            largest = std::max ({ largest, std::abs (delay.lastOutL), std::abs (delay.lastOutR) });
+            largest = std::max ({largest, std::abs (delay.lastOutL), std::abs (delay.lastOutR)});
         }
         // Every write is limited below 1 before the 1/8 scaling is undone; the
         // four-point read of a limited line overshoots by at most a quarter.
@@ -167,7 +167,7 @@ TEST (SpaceDelay, TopFeedbackWithFullScaleNoiseStaysBounded)
 
 TEST (SpaceDelay, WholeEffectWithEveryFeedbackPathOpenStaysBounded)
 {
-    for (const int routing : { 1, 2 })
+    for (const int routing : {1, 2})
     {
         ulka::SpaceProcessor space;
         space.prepare (kSpaceRate);
@@ -191,7 +191,8 @@ TEST (SpaceDelay, WholeEffectWithEveryFeedbackPathOpenStaysBounded)
 
 TEST (SpaceDelay, RoutingFeedsOneEffectIntoTheOtherOnlyWhenBothRun)
 {
-    const auto render = [] (int routing, int delayMode) {
+    const auto render = [] (int routing, int delayMode)
+    {
         ulka::SpaceProcessor space;
         space.prepare (kSpaceRate);
         auto p = delayOnly (delayMode, 100.0f);

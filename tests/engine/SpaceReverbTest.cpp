@@ -32,7 +32,7 @@ std::vector<float> bandPass (const std::vector<float>& in, double centre, double
             s[1] = b2 * x - a2 * y;
             x = y;
         }
-        out[i] = (float) x;
+        out[i] = (float)x;
     }
     return out;
 }
@@ -44,7 +44,7 @@ double decayTime (const std::vector<float>& band, std::size_t from)
 {
     std::vector<double> energy (band.size() - from + 1, 0.0);
     for (std::size_t i = band.size(); i-- > from;)
-        energy[i - from] = energy[i - from + 1] + (double) band[i] * band[i];
+        energy[i - from] = energy[i - from + 1] + (double)band[i] * band[i];
     const double total = energy[0];
     std::vector<double> t, db;
     for (std::size_t i = 0; i < energy.size(); i += 480)
@@ -54,7 +54,7 @@ double decayTime (const std::vector<float>& band, std::size_t from)
             break;
         if (level <= -5.0)
         {
-            t.push_back ((double) i / kSpaceRate);
+            t.push_back ((double)i / kSpaceRate);
             db.push_back (level);
         }
     }
@@ -66,8 +66,8 @@ double decayTime (const std::vector<float>& band, std::size_t from)
         mt += t[i];
         md += db[i];
     }
-    mt /= (double) t.size();
-    md /= (double) t.size();
+    mt /= (double)t.size();
+    md /= (double)t.size();
     double num = 0.0, den = 0.0;
     for (std::size_t i = 0; i < t.size(); ++i)
     {
@@ -78,7 +78,10 @@ double decayTime (const std::vector<float>& band, std::size_t from)
     return slope < 0.0 ? -60.0 / slope : 0.0;
 }
 
-float decayPercentFor (double seconds) { return (float) ((seconds - 0.4) / 9.5 * 100.0); }
+float decayPercentFor (double seconds)
+{
+    return (float)((seconds - 0.4) / 9.5 * 100.0);
+}
 
 TEST (SpaceReverb, DecayTimePerRoomBand)
 {
@@ -95,16 +98,11 @@ TEST (SpaceReverb, DecayTimePerRoomBand)
     // decay bleeds into its neighbours: a quarter of tolerance, measured deep
     // inside each band (30 Hz, 1 kHz, 12 kHz).
     const Case cases[] = {
-        { 3, 2.0, 1.0f, 1.0f, 1000.0, 2.0 },
-        { 3, 2.0, 1.0f, 1.0f, 30.0, 2.0 },
-        { 3, 2.0, 2.0f, 1.0f, 30.0, 2.0 * 2.9 },
-        { 3, 2.0, 2.0f, 1.0f, 1000.0, 2.0 },
-        { 3, 6.0, 1.0f, 0.25f, 12000.0, 6.0 * 0.25 },
-        { 0, 3.0, 1.0f, 1.0f, 30.0, 3.0 * ((1.72 - 1.0) * 1.9 + 1.0) },
-        { 0, 3.0, 1.0f, 1.0f, 1000.0, 3.0 },
-        { 0, 3.0, 1.0f, 1.0f, 12000.0, 3.0 * 0.38 },
-        { 1, 4.0, 1.0f, 1.0f, 1000.0, 4.0 },
-        { 2, 1.0, 1.0f, 1.0f, 1000.0, 1.0 },
+        {3, 2.0, 1.0f, 1.0f, 1000.0, 2.0},          {3, 2.0, 1.0f, 1.0f, 30.0, 2.0},
+        {3, 2.0, 2.0f, 1.0f, 30.0, 2.0 * 2.9},      {3, 2.0, 2.0f, 1.0f, 1000.0, 2.0},
+        {3, 6.0, 1.0f, 0.25f, 12000.0, 6.0 * 0.25}, {0, 3.0, 1.0f, 1.0f, 30.0, 3.0 * ((1.72 - 1.0) * 1.9 + 1.0)},
+        {0, 3.0, 1.0f, 1.0f, 1000.0, 3.0},          {0, 3.0, 1.0f, 1.0f, 12000.0, 3.0 * 0.38},
+        {1, 4.0, 1.0f, 1.0f, 1000.0, 4.0},          {2, 1.0, 1.0f, 1.0f, 1000.0, 1.0},
     };
     for (const auto& c : cases)
     {

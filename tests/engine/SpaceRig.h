@@ -28,7 +28,11 @@ struct StereoBuffer
 {
     std::vector<float> left, right;
 
-    explicit StereoBuffer (std::size_t n = 0) : left (n, 0.0f), right (n, 0.0f) {}
+    explicit StereoBuffer (std::size_t n = 0)
+        : left (n, 0.0f)
+        , right (n, 0.0f)
+    {
+    }
     std::size_t size() const { return left.size(); }
 };
 
@@ -38,7 +42,7 @@ inline void runSpace (SpaceProcessor& space, const SpaceParams& p, StereoBuffer&
     constexpr std::size_t block = 256;
     for (std::size_t start = 0; start < io.size(); start += block)
     {
-        const auto n = (int) std::min (block, io.size() - start);
+        const auto n = (int)std::min (block, io.size() - start);
         space.processBlock (io.left.data() + start, io.right.data() + start, n, p);
     }
 }
@@ -51,7 +55,7 @@ inline void fillNoise (std::vector<float>& v, std::size_t from, std::size_t to, 
         seed ^= seed << 13;
         seed ^= seed >> 17;
         seed ^= seed << 5;
-        v[i] = amp * ((float) (seed >> 8) / 8388608.0f - 1.0f);
+        v[i] = amp * ((float)(seed >> 8) / 8388608.0f - 1.0f);
     }
 }
 } // namespace ulka::test

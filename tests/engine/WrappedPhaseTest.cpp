@@ -24,7 +24,7 @@ TEST (WrappedPhase, SlowRateKeepsItsPaceAfterAnHour)
 
 TEST (WrappedPhase, LargeOrNegativeStepsLandInsideOneTurn)
 {
-    for (const double step : { 100.0, -0.5, -100.0, ulka::kPhaseTwoPi })
+    for (const double step : {100.0, -0.5, -100.0, ulka::kPhaseTwoPi})
     {
         double phase = 0.25;
         ulka::advanceWrappedPhase (phase, step);
