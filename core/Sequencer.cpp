@@ -19,11 +19,18 @@ constexpr std::int64_t kMaxStepsPerCall = 4 * kNumSteps;
 // inside the 32-bit range.
 constexpr double kMaxNoteSamples = 1 << 29;
 
-// How close to a whole sample a step's time must be to count as on it.
+// How close to a whole sample a time must be to count as on it.
 constexpr double kSampleSnap = 1.0e-4;
+
+double snapToWholeSample (double samples) noexcept
+{
+    const double whole = std::nearbyint (samples);
+    return std::abs (samples - whole) < kSampleSnap ? whole : samples;
+}
 
 int toSampleCount (double samples) noexcept
 {
+    samples = snapToWholeSample (samples);
     if (! (samples > 0.0))
         return 0;
     return static_cast<int> (std::min (samples, kMaxNoteSamples));
@@ -275,9 +282,7 @@ void Sequencer::scheduleTrack (int t, const Track& track, const TransportSetting
         // Decided in samples, with a time that lies within a hair of a whole
         // sample taken as that sample: the positions are accumulated in floating
         // point, and a step on a block boundary must land in exactly one block.
-        double atSample = (time - start) * samplesPerStep;
-        if (const double whole = std::nearbyint (atSample); std::abs (atSample - whole) < kSampleSnap)
-            atSample = whole;
+        const double atSample = snapToWholeSample ((time - start) * samplesPerStep);
         if (! (atSample >= 0.0 && atSample < out.numSamples))
             continue;
 

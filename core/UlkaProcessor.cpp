@@ -20,6 +20,7 @@ UlkaProcessor::UlkaProcessor()
         value.store (0.0f);
     for (auto& key : heldKeys)
         key.store (0);
+    uiNoteQueue.reserve ((size_t) kUiNoteQueueCapacity);
 
     for (int i = 0; i < ulka::kNumParameters; ++i)
     {
@@ -52,38 +53,7 @@ UlkaProcessor::~UlkaProcessor()
 //==============================================================================
 const juce::String UlkaProcessor::getName() const { return "Qel ORVEL"; }
 
-void UlkaProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
-{
-    if (std::isfinite (newSampleRate) && newSampleRate > 0.0)
-        sampleRate = newSampleRate;
-    scratchBuffer.setSize (2, juce::jmax (1, samplesPerBlock), false, true, false);
-    spaceTailSamples = 0;
-}
-
 void UlkaProcessor::releaseResources() {}
-
-void UlkaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    juce::ScopedNoDenormals noDenormals;
-    buffer.clear();
-
-    if (auto* playHead = getPlayHead())
-    {
-        if (const auto position = playHead->getPosition())
-        {
-            hostPlaying.store (position->getIsPlaying());
-            if (const auto bpm = position->getBpm(); bpm && std::isfinite (*bpm) && *bpm > 0.0)
-                hostBpm.store (*bpm);
-        }
-    }
-
-    peakLeft.store (0.0f);
-    peakRight.store (0.0f);
-    rmsLeft.store (0.0f);
-    rmsRight.store (0.0f);
-    peakDb.store (-60.0f);
-    activeVoiceCount.store (0);
-}
 
 double UlkaProcessor::getTailLengthSeconds() const { return 10.0; }
 bool UlkaProcessor::acceptsMidi() const { return true; }
@@ -125,19 +95,7 @@ bool UlkaProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
     return output == juce::AudioChannelSet::stereo() || output == juce::AudioChannelSet::mono();
 }
 
-void UlkaProcessor::parameterChanged (const juce::String&, float) {}
-
 //==============================================================================
-void UlkaProcessor::initTrackSoundsFromParameters()
-{
-    const juce::SpinLock::ScopedLockType lock (soundsLock);
-    for (auto& sound : trackSoundValues)
-        for (int i = 0; i < ulka::kNumParameters; ++i)
-            sound.values[i] = getParameterValue (i);
-}
-
-void UlkaProcessor::pushTrackSoundToParameters() { soundPushPending.store (false); }
-
 void UlkaProcessor::timerCallback()
 {
     midiLearnMap.handlePending (parameters);

@@ -67,7 +67,7 @@ public:
 
     // Step trigger and master-effect locks (audio thread).
     void triggerStep (const ulka::SequencerEvent& event, double bpm) noexcept;
-    void updateSoundingVoicesFromStep (int track, int step, double bpm) noexcept;
+    void updateSoundingVoicesFromStep (int track, int step, int sampleOffset, double bpm) noexcept;
     void applyFxLocks (int track, const ulka::Step& step) noexcept;
     void clearFxLocks() noexcept;
     void buildTrackSound (int track, float* out) noexcept;
@@ -181,6 +181,11 @@ public:
     ulka::SequencerEvent splitEvents[ulka::Sequencer::kMaxEvents];
     ulka::BlockEvent blockEvents[kMaxBlockEvents];
 
+    // Set while a block that switched patterns inside it is dispatched: its
+    // triggers before that sample belong to the outgoing pattern's slot.
+    int blockSwitchSample = -1;
+    int blockOutgoingPattern = -1;
+
     std::unique_ptr<ulka::PresetManager> presetManager;
     ulka::MidiLearnMap midiLearnMap;
 
@@ -198,7 +203,10 @@ private:
     // Audio thread: the sound capture of syncLiveParameters.
     void captureLiveValuesIntoEditedTrack (std::uint32_t generation, int track) noexcept;
     // Audio thread: the queued pattern switch, claiming the queue.
-    void switchToQueuedPattern() noexcept;
+    // Returns the slot that was switched away from, or -1.
+    int switchToQueuedPattern() noexcept;
+    // Copies the step a trigger at that sample refers to; false when there is none.
+    bool copyTriggeredStep (int track, int step, int sampleOffset, ulka::Step& out) noexcept;
     int findQueuedSwitchSample (const ulka::PlayHeadState& playHead, int numSamples) const noexcept;
     void handleMidi (const juce::MidiBuffer& midi, int numSamples, int& eventCount) noexcept;
     void drainUiNotes (int& eventCount) noexcept;

@@ -125,6 +125,9 @@ public:
             listener->voiceSoundChanged (renderedTo, v, sound);
     }
 
+    // A new block begins: calls until the first render land on its sample 0.
+    void startBlock() noexcept { renderedTo = 0; }
+
     // Adds the voices' output for samples [startSample, startSample + numSamples)
     // of the block into the two mix channels. A call from sample 0 opens a block.
     void render (float* left, float* right, int startSample, int numSamples) noexcept
