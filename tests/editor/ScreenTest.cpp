@@ -277,6 +277,63 @@ TEST_F (ScreenFixture, FrameHeaderAndFooterMarks)
     EXPECT_PIXEL (image, 700, 1, Palette::lockPurple, 60);
 }
 
+// The brightest pixel of a region: on thin text, the one that shows its hue best.
+juce::Colour brightestIn (const juce::Image& image, juce::Rectangle<int> area)
+{
+    juce::Colour best;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto c = image.getPixelAt (x, y);
+            if (c.getPerceivedBrightness() > best.getPerceivedBrightness())
+                best = c;
+        }
+    return best;
+}
+
+TEST_F (ScreenFixture, ModeTextShowsTheTransportState)
+{
+    // The mode text sits right of centre, left of the 74-pixel tempo: x 1254..1310.
+    const juce::Rectangle<int> modeArea (1254, 0, 56, 22);
+    const struct
+    {
+        bool playing, recording;
+        juce::Colour colour;
+    } cases[] = {{false, false, Palette::screenDim},
+                 {true, false, Palette::ledGreen},
+                 {false, true, Palette::ledRed},
+                 {true, true, Palette::ledRed}};
+    for (const auto& c : cases)
+    {
+        screen.playing = c.playing;
+        screen.recording = c.recording;
+        const auto brightest = brightestIn (paint(), modeArea);
+        EXPECT_NEAR (brightest.getHue(), c.colour.getHue(), 0.04f)
+            << c.playing << c.recording << " " << brightest.toDisplayString (true);
+    }
+}
+
+TEST_F (ScreenFixture, CompactBarsMarkTheDraggedCell)
+{
+    screen.displayMode = 2;
+    for (auto& cell : screen.cells)
+    {
+        cell.hasBar = true;
+        cell.barPosition = 1.0f;
+    }
+    screen.cells[2].locked = true;
+    paint();
+    down ({400.0f, 100.0f}); // cell 1 of the strip at (358, 85, 338, 37)
+    const auto image = paint();
+
+    // Strip bars at y + ch - 4 = 118, 2 high, from x + 10 over cwi - 20.
+    const auto track = juce::Colour (0xff08090a).overlaidWith (Palette::screenDim.withAlpha ((juce::uint8)71));
+    EXPECT_PIXEL (image, 100, 119, track.overlaidWith (Palette::screenText.withAlpha ((juce::uint8)178)), 3);
+    EXPECT_PIXEL (image, 500, 119, Palette::ledRed, 3);
+    EXPECT_PIXEL (image, 800, 119, Palette::lockPurple, 3);
+    up ({400.0f, 100.0f});
+}
+
 TEST (ScreenNarrow, NoHeaderTextsOrDividers)
 {
     Screen screen;
