@@ -46,10 +46,21 @@ inline float readLagrange (const float* line, int n, double position) noexcept
     const double p = wrapPosition (position, n);
     const int i = (int)p;
     const float d = (float)(p - i);
-    const float v0 = line[wrapIndex (i - 1, n)];
-    const float v1 = line[wrapIndex (i, n)];
-    const float v2 = line[wrapIndex (i + 1, n)];
-    const float v3 = line[wrapIndex (i + 2, n)];
+    float v0, v1, v2, v3;
+    if (i >= 1 && i + 2 < n)
+    {
+        v0 = line[i - 1];
+        v1 = line[i];
+        v2 = line[i + 1];
+        v3 = line[i + 2];
+    }
+    else
+    {
+        v0 = line[wrapIndex (i - 1, n)];
+        v1 = line[wrapIndex (i, n)];
+        v2 = line[wrapIndex (i + 1, n)];
+        v3 = line[wrapIndex (i + 2, n)];
+    }
     const float dm1 = d - 1.0f;
     const float dm2 = d - 2.0f;
     const float dp1 = d + 1.0f;

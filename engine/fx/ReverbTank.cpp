@@ -31,6 +31,30 @@ void hadamard8 (const float* in, float* out) noexcept
         out[i] = a[i] * scale;
 }
 
+// Turns a line's modulation phasor by step radians. The phasor stands for the
+// line's phase, so no sine is evaluated per sample; it is kept on the unit
+// circle at every step.
+void rotate (double& cosPhase, double& sinPhase, double step) noexcept
+{
+    double cosStep, sinStep;
+    if (std::abs (step) < 0.05)
+    {
+        const double step2 = step * step;
+        cosStep = 1.0 - step2 * (0.5 - step2 / 24.0);
+        sinStep = step * (1.0 - step2 * (1.0 / 6.0 - step2 / 120.0));
+    }
+    else
+    {
+        cosStep = std::cos (step);
+        sinStep = std::sin (step);
+    }
+    const double c = cosPhase * cosStep - sinPhase * sinStep;
+    const double s = sinPhase * cosStep + cosPhase * sinStep;
+    const double norm = 1.5 - 0.5 * (c * c + s * s);
+    cosPhase = c * norm;
+    sinPhase = s * norm;
+}
+
 float softClip (float v) noexcept
 {
     const float a = std::abs (v);
@@ -66,9 +90,11 @@ void ReverbTank::reset() noexcept
         line.writeIndex = 0;
         line.lowSplit.reset();
         line.highSplit.reset();
-        line.modPhase = line.startPhase;
+        line.modCos = std::cos (line.startPhase);
+        line.modSin = std::sin (line.startPhase);
         line.cachedLength = -1;
     }
+    cachedSizeScale = -1.0f;
 }
 
 void ReverbTank::updateDecay (Line& line, int length, const TankControls& c) const noexcept
@@ -98,13 +124,20 @@ float ReverbTank::process (float x, const TankControls& c) noexcept
     const float depthSamples = (c.character * 0.9f + 1.3f) * c.depth / 100.0f * rateScale;
     const double phaseStep = kPhaseTwoPi * c.modRate / sampleRate;
 
+    if (c.sizeScale != cachedSizeScale)
+    {
+        cachedSizeScale = c.sizeScale;
+        for (auto& line : lines)
+            line.length = std::max (8, (int)std::lround (line.baseDelay * c.sizeScale));
+    }
+
     float read[kNumLines];
     float sum = 0.0f;
     for (int i = 0; i < kNumLines; ++i)
     {
         auto& line = lines[i];
-        advanceWrappedPhase (line.modPhase, phaseStep * line.modRateMul);
-        const float delay = (float)std::sin (line.modPhase) * depthSamples + line.baseDelay * c.sizeScale;
+        rotate (line.modCos, line.modSin, phaseStep * line.modRateMul);
+        const float delay = (float)line.modSin * depthSamples + line.baseDelay * c.sizeScale;
         read[i] = circular::readLagrange (line.buffer.data(), n, (double)line.writeIndex - std::max (8.0f, delay));
         sum += read[i];
     }
@@ -116,8 +149,7 @@ float ReverbTank::process (float x, const TankControls& c) noexcept
     for (int i = 0; i < kNumLines; ++i)
     {
         auto& line = lines[i];
-        const int length = std::max (8, (int)std::lround (line.baseDelay * c.sizeScale));
-        updateDecay (line, length, c);
+        updateDecay (line, line.length, c);
 
         float v = mixed[i] * line.decayGain;
         const float belowLow = v - line.lowSplit.process (v, 200.0f, sampleRate);

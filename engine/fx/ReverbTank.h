@@ -44,8 +44,9 @@ private:
         float baseDelay = 0.0f;
         int writeIndex = 0;
         OnePoleHighpass lowSplit, highSplit;
+        int length = 8; // the delay in whole samples at the current size
         double startPhase = 0.0;
-        double modPhase = 0.0;
+        double modCos = 1.0, modSin = 0.0; // the modulation phase as a point on the unit circle
         float modRateMul = 1.0f;
         float decayGain = 0.0f, lowMul = 1.0f, highMul = 1.0f;
         int cachedLength = -1;
@@ -57,5 +58,6 @@ private:
     Line lines[kNumLines];
     float sampleRate = 48000.0f;
     float rateScale = 1.0f;
+    float cachedSizeScale = -1.0f;
 };
 } // namespace ulka
