@@ -1,7 +1,9 @@
 #include "SpaceRig.h"
 #include "TestSupport.h"
 
+#include "engine/fx/DualDelay.h"
 #include "engine/fx/PreDelayLine.h"
+#include "engine/fx/ReverbTank.h"
 #include "engine/fx/SpaceRandom.h"
 
 #include <gtest/gtest.h>
@@ -297,5 +299,23 @@ TEST (SpaceReverb, PreDelayOfZeroIsOneSample)
     EXPECT_EQ (line.process (0.0f, 0.0f), 1.0f);
     // Longer than the line: held to the line's length.
     EXPECT_EQ (line.process (0.0f, 5000.0f), 0.0f);
+}
+} // namespace
+
+namespace
+{
+TEST (SpaceReverb, LinesAreSizedForTheRate)
+{
+    const int delays[ulka::ReverbTank::kNumLines] = {1129, 1367, 1543, 1741, 1951, 2143, 2371, 2593};
+    const std::pair<double, int> cases[] = {{44100.0, 44100}, {48000.0, 48000}, {96000.0, 96000}};
+    for (const auto& [rate, samples] : cases)
+    {
+        ulka::ReverbTank tank;
+        tank.prepare (rate, delays, 0.0, 1.31, 0.8f, 0.21f);
+        EXPECT_EQ (tank.getLineLength(), samples);
+        ulka::DualDelay delay;
+        delay.prepare (rate);
+        EXPECT_EQ (delay.getLineLength(), (int)std::lround (1.1 * rate));
+    }
 }
 } // namespace
