@@ -31,6 +31,9 @@ UlkaProcessor::UlkaProcessor()
     }
 
     formatManager.registerBasicFormats();
+    // JUCE's own MP3 decoder, for systems whose basic formats bring no MP3
+    // reader (a platform reader registered above is asked first).
+    formatManager.registerFormat (new juce::MP3AudioFormat(), false);
     sampleEngine.setFormatManager (&formatManager);
     voicePool.setZoneSource (&sampleEngine);
 

@@ -103,6 +103,19 @@ public:
     void queueNoteOff (int note);
     void recordNoteIntoStep (int note, float velocity) noexcept;
 
+    //==============================================================================
+    // Sampler zones (message thread). Paths are full file paths in UTF-8. Each
+    // operation decodes the file first and changes nothing when it does not
+    // decode; each change ends by handing the zone list to the sample engine.
+    void syncSampleEngine();
+    void removeZone (int index);
+    bool replaceZoneSample (int index, const std::string& path);
+    // Returns the new zone's index (0: it goes to the front), or -1.
+    int addZoneFromFile (const std::string& path, int lowKey, int highKey, int rootKey);
+    bool replaceZonesWithSample (const std::string& path);
+    // slices 0 or less: at detected onsets. Returns the number of slices, 0 on failure.
+    int sliceSample (const std::string& path, int slices, int baseKey);
+
     // The current value of a parameter in its own units.
     float getParameterValue (int index) const noexcept { return rawValues[(size_t) index]->load(); }
 
