@@ -333,3 +333,43 @@ TEST (BlockProcessing, StepsBeforeTheWrapPlayTheOutgoingPatternsLocks)
     EXPECT_EQ (starts[0].time, 90000 + 5750);
     EXPECT_EQ (rig.p().voiceSounds[starts[0].voice][param::fACutoff], 1000.0f);
 }
+
+TEST (BlockProcessing, LockOnlyStepsRetuneTheTracksSoundingVoicesAndHoldEffectLocks)
+{
+    ProcessorRig rig;
+    rig.step (0, 0).noteTrig = 1;
+    rig.step (0, 0).length = 4.0f;
+    rig.step (0, 1).lockTrig = 1;
+    rig.step (0, 1).setLock (param::fACutoff, 777.0f);
+    rig.step (0, 1).setLock (param::eqDrive, 6.0f);
+    rig.step (0, 1).setLock (900, 1.0f); // outside the table: ignored
+    rig.step (1, 0).noteTrig = 1;        // another track's voice keeps its sound
+    rig.step (1, 0).notes[0] = 30;
+    rig.step (1, 2).noteTrig = 1; // another track's trigger leaves the drive lock alone
+    rig.step (0, 3).noteTrig = 1; // track 1's next trigger ends it
+    rig.startSequencer();
+
+    rig.run (6000 + 10, 500);
+    const auto changes = rig.voices.of (VoiceCall::sound);
+    ASSERT_EQ (changes.size(), 1u);
+    EXPECT_EQ (changes[0].time, 6000);
+    const int voice = changes[0].voice;
+    EXPECT_EQ (rig.p().voiceSounds[voice][param::fACutoff], 777.0f);
+    EXPECT_EQ (rig.p().voicePool.voice (voice).note, 60);
+    EXPECT_TRUE (rig.p().fxLockActive[param::eqDrive]);
+    EXPECT_EQ (rig.p().fxLockValues[param::eqDrive], 6.0f);
+    EXPECT_EQ (rig.p().fxLockOwner[param::eqDrive], 0);
+
+    rig.run (12000 + 10 - rig.now, 500);
+    EXPECT_TRUE (rig.p().fxLockActive[param::eqDrive]);
+    rig.run (18000 + 10 - rig.now, 500);
+    EXPECT_FALSE (rig.p().fxLockActive[param::eqDrive]);
+
+    rig.step (0, 4).lockTrig = 1;
+    rig.step (0, 4).setLock (param::eqDrive, 2.0f);
+    rig.run (24000 + 10 - rig.now, 500);
+    EXPECT_TRUE (rig.p().fxLockActive[param::eqDrive]);
+    rig.p().internalPlay.store (false);
+    rig.block (500); // stopping clears the effect locks
+    EXPECT_FALSE (rig.p().fxLockActive[param::eqDrive]);
+}
