@@ -94,6 +94,7 @@ void PresetManager::applyFactoryPreset (int factoryIndex)
 
     // Factory presets play no samples.
     processor->sampleMap = SampleMap();
+    processor->syncSampleEngine();
 
     if (auto* params = preset.getProperty ("params", juce::var()).getDynamicObject())
     {

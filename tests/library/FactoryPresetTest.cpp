@@ -1,5 +1,7 @@
 #include "PresetRig.h"
 
+#include <cmath>
+
 namespace ulka::test
 {
 namespace
@@ -76,7 +78,20 @@ TEST_F (FactoryPresetTest, StateAfterALoad)
     processor.selectPattern (5);
     processor.selectPattern (9);
     processor.queuedPattern.store (5);
-    processor.sampleMap.zones.emplace_back();
+    const auto wav = folder.getChildFile ("tone.wav");
+    {
+        folder.createDirectory();
+        juce::AudioBuffer<float> tone (1, 4800);
+        for (int i = 0; i < tone.getNumSamples(); ++i)
+            tone.setSample (0, i, 0.5f * std::sin ((float) i * 0.05f));
+        juce::WavAudioFormat format;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            format.createWriterFor (new juce::FileOutputStream (wav), 48000.0, 1, 16, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples());
+    }
+    ASSERT_GE (processor.addZoneFromFile (wav.getFullPathName().toStdString(), 0, 127, 60), 0);
+    ASSERT_EQ (processor.sampleEngine.getNumZones(), 1);
     processor.sampleMap.sliceSourcePath = "x.wav";
     processor.workingPattern.tracks[6].length = 3;
     processor.workingPattern.tracks[6].steps[2].noteTrig = 1;
@@ -84,6 +99,7 @@ TEST_F (FactoryPresetTest, StateAfterALoad)
     ASSERT_TRUE (manager().loadPreset (0));
 
     EXPECT_TRUE (processor.sampleMap.zones.empty());
+    EXPECT_EQ (processor.sampleEngine.getNumZones(), 0);
     EXPECT_TRUE (processor.sampleMap.sliceSourcePath.empty());
     EXPECT_EQ (processor.sampleMap.sliceBaseNote, 36);
     EXPECT_EQ (processor.currentPattern.load(), 0);
