@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -236,5 +238,51 @@ TEST_F (ZoneOperationsTest, SlicingWithoutACountCutsAtTheOnsets)
         EXPECT_NEAR ((double)markers[i], 22050.0 * (double)i, 2.0 * 176);
     EXPECT_EQ (playing (51)->start, markers[3]);
     EXPECT_EQ (playing (51)->end, 88200);
+}
+
+// Voices look zones up on the audio thread while the editor changes them: every
+// lookup sees one whole list, and every zone it finds has its decoded sample.
+// (Named for the concurrency stress runs under the thread sanitizer.)
+class ConcurrencyStressZones : public ZoneOperationsTest
+{
+};
+
+TEST_F (ConcurrencyStressZones, LookupAgainstZoneChanges)
+{
+    std::atomic<bool> done{false};
+    std::atomic<int> found{0}, broken{0};
+    std::thread audio (
+        [&]
+        {
+            ulka::SampleZone zone;
+            zone.file.reserve (4096);
+            zone.name.reserve (256);
+            for (int note = 0; !done.load(); note = (note + 7) % 128)
+            {
+                if (!processor->sampleEngine.findZone (note, 100, zone))
+                    continue;
+                found.fetch_add (1);
+                const bool whole = zone.sample != nullptr && zone.sample->loaded && zone.loNote <= note &&
+                                   note <= zone.hiNote &&
+                                   (zone.file == kick || zone.file == snare || zone.file == loop);
+                if (!whole)
+                    broken.fetch_add (1);
+            }
+        });
+
+    // At least 100 changes, and on until the voices have found zones often.
+    for (int round = 0; round < 100 || (found.load() < 500 && round < 20000); ++round)
+    {
+        processor->addZoneFromFile (round % 2 == 0 ? kick : snare, round % 128, 127 - round % 64, 60);
+        processor->sliceSample (loop, 1 + round % 16, round % 100);
+        if (round % 3 == 0)
+            processor->removeZone (0);
+        if (round % 10 == 9)
+            processor->replaceZonesWithSample (round % 20 == 9 ? kick : snare);
+    }
+    done.store (true);
+    audio.join();
+    EXPECT_EQ (broken.load(), 0);
+    EXPECT_GT (found.load(), 0);
 }
 } // namespace
