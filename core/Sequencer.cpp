@@ -118,7 +118,8 @@ double Sequencer::startPositionFor (int track, const Pattern& pattern, const Pla
     if (playHead.playing)
     {
         const double tolerance = 0.5 * playHead.bpm / 60.0 / sampleRate;
-        const bool continuing = wasRunning && haveExpectedPpq && std::abs (playHead.ppqPosition - expectedPpq) <= tolerance;
+        const bool continuing = wasRunning && haveExpectedPpq && std::abs (playHead.ppqPosition - expectedPpq) <= tolerance
+                             && lastLength[track] == tr.clampedLength() && lastStepsPerBeat[track] == tr.stepsPerBeat();
         if (continuing)
             return std::fmod (getPosition (track), (double) tr.clampedLength());
         return loopPositionAt (tr, playHead.ppqPosition);
@@ -257,9 +258,13 @@ void Sequencer::scheduleTrack (int t, const Track& track, const TransportSetting
     const double samplesPerStep = 1.0 / stepsPerSample;
     const double swingOffset = static_cast<double> (transport.swing) - 0.5;
 
+    const bool sameGrid = lastLength[t] == loopLength && lastStepsPerBeat[t] == track.stepsPerBeat();
+    lastLength[t] = loopLength;
+    lastStepsPerBeat[t] = track.stepsPerBeat();
+
     auto& pos = position[(size_t) t];
     double start = pos.load (std::memory_order_relaxed);
-    if (playHead.playing && ! continuing)
+    if (playHead.playing && ! (continuing && sameGrid))
         start = loopPositionAt (track, playHead.ppqPosition);
     start = std::fmod (start, length);
     if (! (start >= 0.0 && start < length))

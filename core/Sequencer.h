@@ -127,6 +127,10 @@ private:
     // a block that starts there continues from the accumulated positions.
     bool haveExpectedPpq = false;
     double expectedPpq = 0.0;
+    // The loop length and step rate each track's position was last taken in;
+    // after a change the position is taken from the host again.
+    int lastLength[kNumTracks] = {};
+    int lastStepsPerBeat[kNumTracks] = {};
     bool fenceFirstTrack = false;
 };
 } // namespace ulka

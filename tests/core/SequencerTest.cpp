@@ -453,3 +453,18 @@ TEST (Sequencer, HostileTimingStillEnds)
     rig.ppqOffset = std::numeric_limits<double>::quiet_NaN();
     EXPECT_LE (rig.block (1 << 20), Sequencer::kMaxEvents);
 }
+
+TEST (Sequencer, HostPlayingFollowsAChangedStepRate)
+{
+    Rig rig;
+    rig.hostPlaying = true;
+    for (int s = 0; s < 16; ++s)
+        rig.step (0, s).noteTrig = 1;
+    rig.run (12000 + 100, 512); // steps 0..2 at 4 steps a beat
+    rig.pattern->tracks[0].scale = 2; // now 8 a beat: the host position reads as step 4.03
+    rig.run (3000, 512);
+    const auto ons = rig.ons();
+    ASSERT_EQ (ons.size(), 4u);
+    EXPECT_EQ (ons[3].step, 5);
+    EXPECT_EQ (ons[3].time, 15000);
+}
