@@ -4,6 +4,7 @@
 Standard library only; the output is the same on every run.
 
     python3 scripts/make-factory-bank.py [output.json]
+    python3 scripts/make-factory-bank.py --check   (exit status 1 when the shipped file differs)
 
 Every preset is built from a category recipe with its own seeded variation:
 the instrument's oscillator waves, filters, envelopes, LFOs, modulation
@@ -651,7 +652,7 @@ def effects(rng, i):
 
 def kick(rng, tone=0.5):
     s = Sound().osc(1, SINE).off(2).set(velAmp=60, velFilter=0, oscReset=True)
-    s.env("M", 0.001, vary(rng, 0.05, 0.3), 0, 0.05).mod("Env 3", "Pitch all", 40 + 40 * tone)
+    s.env("M", 0.001, vary(rng, 0.05, 0.3), 0, 0.05).mod("Env 3", "Pitch all", 60 + 35 * tone)
     s.env("A", 0.001, vary(rng, 0.45, 0.3), 0, 0.15).filt("A", LP24, 1200 + 2000 * tone, res=0, env=30, key=0)
     s.env("F", 0.001, 0.08, 0, 0.05)
     if tone > 0.6:
@@ -1179,8 +1180,14 @@ def main():
         raise SystemExit("parameter table differs from core/ParameterTable.cpp: %s" % diff)
     bank = make_bank()
     check(bank)
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "resources", "factory-presets.json")
+    shipped = os.path.join(ROOT, "resources", "factory-presets.json")
     text = json.dumps(bank, indent=1, ensure_ascii=False).replace("\n", "\r\n") + "\r\n"
+    if sys.argv[1:] == ["--check"]:
+        with open(shipped, encoding="utf-8", newline="") as f:
+            same = f.read() == text
+        print("the shipped bank is %s" % ("up to date" if same else "NOT what the recipes make; run this script"))
+        sys.exit(0 if same else 1)
+    out = sys.argv[1] if len(sys.argv) > 1 else shipped
     with open(out, "w", encoding="utf-8", newline="") as f:
         f.write(text)
     with_seq = sum(1 for p in bank["presets"] if "seq" in p)
