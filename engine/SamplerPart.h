@@ -8,7 +8,11 @@
 // sixth-order Butterworth low-pass and quantises to 12 bits. The voice applies
 // gain, pan and pitch.
 //
-// Audio thread, apart from construction: nothing here allocates or frees.
+// A voice owns one, built with the voice off the audio thread. At note start
+// it calls start (when the sampler is on); per output sample it reads
+// zone.pan, zoneGain() and sourceStep(); per sub-sample it calls render while
+// `playing`. Audio thread, apart from construction: nothing here allocates or
+// frees.
 
 #include "engine/Butterworth6.h"
 #include "engine/LoadedSample.h"
