@@ -30,10 +30,10 @@ UlkaProcessor::UlkaProcessor()
         parameters.addParameterListener (id, this);
     }
 
+    // WAV, AIFF, FLAC and Ogg Vorbis, and MP3 through JUCE's own decoder
+    // (enabled in the build in place of a platform media reader).
     formatManager.registerBasicFormats();
-    // JUCE's own MP3 decoder, for systems whose basic formats bring no MP3
-    // reader (a platform reader registered above is asked first).
-    formatManager.registerFormat (new juce::MP3AudioFormat(), false);
+    jassert (formatManager.findFormatForFileExtension ("mp3") != nullptr);
     sampleEngine.setFormatManager (&formatManager);
     voicePool.setZoneSource (&sampleEngine);
 
@@ -73,24 +73,6 @@ int UlkaProcessor::getCurrentProgram() { return 0; }
 void UlkaProcessor::setCurrentProgram (int) {}
 const juce::String UlkaProcessor::getProgramName (int) { return "Init"; }
 void UlkaProcessor::changeProgramName (int, const juce::String&) {}
-
-void UlkaProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    if (auto xml = parameters.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void UlkaProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName (kStateType.toString()))
-        return;
-
-    suppressLockRecording.store (true);
-    parameters.replaceState (juce::ValueTree::fromXml (*xml));
-    suppressLockRecording.store (false);
-    initTrackSoundsFromParameters();
-}
 
 bool UlkaProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
