@@ -19,24 +19,24 @@ constexpr int kDefaultTrackScale = 1;
 
 int intOf (const juce::var& object, const char* key, int missing)
 {
-    if (! object.hasProperty (key))
+    if (!object.hasProperty (key))
         return missing;
-    const double value = (double) object.getProperty (key, juce::var());
-    if (! std::isfinite (value))
+    const double value = (double)object.getProperty (key, juce::var());
+    if (!std::isfinite (value))
         return missing;
     // Truncated toward zero, kept inside the int range.
-    return (int) juce::jlimit (-2147483648.0, 2147483647.0, value);
+    return (int)juce::jlimit (-2147483648.0, 2147483647.0, value);
 }
 
 float floatOf (const juce::var& object, const char* key)
 {
-    const float value = (float) object.getProperty (key, juce::var());
+    const float value = (float)object.getProperty (key, juce::var());
     return std::isfinite (value) ? value : 0.0f;
 }
 
 bool boolOf (const juce::var& object, const char* key)
 {
-    return (double) object.getProperty (key, juce::var()) != 0.0;
+    return (double)object.getProperty (key, juce::var()) != 0.0;
 }
 
 void readStep (const juce::var& object, Step& step)
@@ -49,19 +49,19 @@ void readStep (const juce::var& object, Step& step)
         note = -1;
     if (const auto* notes = object.getProperty ("n", juce::var()).getArray())
         for (int j = 0; j < kNotesPerStep && j < notes->size(); ++j)
-            step.notes[j] = (std::int8_t) (int) notes->getReference (j);
+            step.notes[j] = (std::int8_t) (int)notes->getReference (j);
     if (step.noteTrig != 0 && step.notes[0] < 0)
         step.noteTrig = 0;
 
-    step.velocity = (std::uint8_t) juce::jlimit (1, 127, intOf (object, "v", 0));
+    step.velocity = (std::uint8_t)juce::jlimit (1, 127, intOf (object, "v", 0));
     step.length = juce::jlimit (0.25f, 16.0f, floatOf (object, "l"));
     step.slide = boolOf (object, "sl") ? 1 : 0;
-    step.probability = (std::uint8_t) juce::jlimit (0, 100, intOf (object, "p", 100));
-    step.condition = (std::uint8_t) juce::jlimit (0, 255, intOf (object, "c", 0));
-    step.microTiming = (std::int8_t) juce::jlimit (-23, 23, intOf (object, "mt", 0));
-    step.retrigRate = (std::uint8_t) juce::jlimit (0, 8, intOf (object, "rr", 0));
-    step.retrigCount = (std::uint8_t) juce::jlimit (0, 16, intOf (object, "rc", 0));
-    step.retrigVelocityStep = (std::int8_t) juce::jlimit (-24, 24, intOf (object, "rd", 0));
+    step.probability = (std::uint8_t)juce::jlimit (0, 100, intOf (object, "p", 100));
+    step.condition = (std::uint8_t)juce::jlimit (0, 255, intOf (object, "c", 0));
+    step.microTiming = (std::int8_t)juce::jlimit (-23, 23, intOf (object, "mt", 0));
+    step.retrigRate = (std::uint8_t)juce::jlimit (0, 8, intOf (object, "rr", 0));
+    step.retrigCount = (std::uint8_t)juce::jlimit (0, 16, intOf (object, "rc", 0));
+    step.retrigVelocityStep = (std::int8_t)juce::jlimit (-24, 24, intOf (object, "rd", 0));
 
     step.lockCount = 0;
     if (auto* locks = object.getProperty ("lock", juce::var()).getDynamicObject())
@@ -69,7 +69,7 @@ void readStep (const juce::var& object, Step& step)
         for (const auto& property : locks->getProperties())
         {
             const int index = findParameterIndex (property.name.toString());
-            const float value = (float) property.value;
+            const float value = (float)property.value;
             if (index >= 0 && std::isfinite (value))
                 step.setLock (index, value);
         }
@@ -101,8 +101,8 @@ void PresetManager::applyFactoryPreset (int factoryIndex)
         for (const auto& property : params->getProperties())
         {
             auto* parameter = parameters->getParameter (property.name);
-            const float value = (float) property.value;
-            if (parameter == nullptr || ! std::isfinite (value))
+            const float value = (float)property.value;
+            if (parameter == nullptr || !std::isfinite (value))
                 continue;
             const auto& range = parameter->getNormalisableRange();
             parameter->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (value)));
@@ -168,10 +168,10 @@ void PresetManager::applyFactoryKit (const juce::var& kit)
                 {
                     const int index = findParameterIndex (property.name.toString());
                     auto* parameter = isPerTrackParameter (index) ? parameters->getParameter (property.name) : nullptr;
-                    const float value = (float) property.value;
+                    const float value = (float)property.value;
                     if (parameter != nullptr && std::isfinite (value))
-                        processor->trackSoundValues[t].values[index]
-                            = parameter->getNormalisableRange().snapToLegalValue (value);
+                        processor->trackSoundValues[t].values[index] =
+                            parameter->getNormalisableRange().snapToLegalValue (value);
                 }
             }
         }

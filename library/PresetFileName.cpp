@@ -21,7 +21,7 @@ bool isDroppedAtEnd (juce::juce_wchar c) noexcept
 bool isReservedDeviceName (const juce::String& stem)
 {
     const auto base = stem.upToFirstOccurrenceOf (".", false, false).trimEnd().toUpperCase();
-    static const char* const names[] = { "CON", "PRN", "AUX", "NUL" };
+    static const char* const names[] = {"CON", "PRN", "AUX", "NUL"};
     for (auto* n : names)
         if (base == n)
             return true;
@@ -34,10 +34,10 @@ juce::String withoutControlCharacters (const juce::String& s)
 {
     juce::String out;
     out.preallocateBytes (s.getNumBytesAsUTF8());
-    for (auto p = s.getCharPointer(); ! p.isEmpty();)
+    for (auto p = s.getCharPointer(); !p.isEmpty();)
     {
         const auto c = p.getAndAdvance();
-        if (c >= 0x20 && c != 0x7f && ! (c >= 0x80 && c < 0xa0))
+        if (c >= 0x20 && c != 0x7f && !(c >= 0x80 && c < 0xa0))
             out += juce::String::charToString (c);
     }
     return out;
@@ -45,14 +45,14 @@ juce::String withoutControlCharacters (const juce::String& s)
 
 juce::String cappedToBytes (const juce::String& s, int maxBytes)
 {
-    if ((int) s.getNumBytesAsUTF8() <= maxBytes)
+    if ((int)s.getNumBytesAsUTF8() <= maxBytes)
         return s;
     juce::String out;
     int bytes = 0;
-    for (auto p = s.getCharPointer(); ! p.isEmpty();)
+    for (auto p = s.getCharPointer(); !p.isEmpty();)
     {
         const auto c = p.getAndAdvance();
-        const int size = (int) juce::CharPointer_UTF8::getBytesRequiredFor (c);
+        const int size = (int)juce::CharPointer_UTF8::getBytesRequiredFor (c);
         if (bytes + size > maxBytes)
             break;
         bytes += size;
@@ -65,7 +65,7 @@ juce::String cappedToBytes (const juce::String& s, int maxBytes)
 juce::String makePresetFileStem (const juce::String& name)
 {
     auto s = juce::File::createLegalFileName (withoutControlCharacters (name.trim()));
-    const int extensionBytes = (int) juce::String (kPresetFileExtension).getNumBytesAsUTF8();
+    const int extensionBytes = (int)juce::String (kPresetFileExtension).getNumBytesAsUTF8();
     s = cappedToBytes (s, kMaxFileNameBytes - extensionBytes);
 
     int start = 0;

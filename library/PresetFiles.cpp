@@ -40,14 +40,14 @@ juce::MemoryBlock decodeState (const juce::XmlElement& root)
 void storeSoundValue (float* values, int index, double value)
 {
     if (std::isfinite (value))
-        values[index] = sanitiseParameterValue (index, (float) value);
+        values[index] = sanitiseParameterValue (index, (float)value);
 }
 
 void readParamChildren (const juce::XmlElement& element, float* values)
 {
     for (auto* child : element.getChildIterator())
     {
-        if (! child->getTagName().equalsIgnoreCase ("PARAM"))
+        if (!child->getTagName().equalsIgnoreCase ("PARAM"))
             continue;
         const int index = findParameterIndex (child->getStringAttribute ("id"));
         if (isPerTrackParameter (index))
@@ -68,7 +68,7 @@ juce::Result PresetManager::savePreset (const juce::String& name, const juce::St
 
     auto root = makeRoot (trimmed, category.isEmpty() ? juce::String ("User") : category);
     root.setAttribute ("state", state.toBase64Encoding());
-    if (! root.writeTo (file))
+    if (!root.writeTo (file))
         return juce::Result::fail ("Could not write " + file.getFullPathName());
 
     rescan();
@@ -78,7 +78,7 @@ juce::Result PresetManager::savePreset (const juce::String& name, const juce::St
     {
         if (entries[i].name == trimmed)
         {
-            currentIndex = (int) i;
+            currentIndex = (int)i;
             break;
         }
     }
@@ -105,15 +105,15 @@ juce::Result PresetManager::saveSound (int track, const juce::String& name, cons
         const auto& row = processor->trackSoundValues[track].values;
         for (int i = 0; i < kNumParameters; ++i)
         {
-            if (! isPerTrackParameter (i))
+            if (!isPerTrackParameter (i))
                 continue;
             auto* child = root.createNewChildElement ("PARAM");
             child->setAttribute ("id", kParameterIds[i]);
-            child->setAttribute ("value", (double) row[i]);
+            child->setAttribute ("value", (double)row[i]);
         }
     }
 
-    if (! root.writeTo (file))
+    if (!root.writeTo (file))
         return juce::Result::fail ("Could not write " + file.getFullPathName());
     rescan();
     return juce::Result::ok();
@@ -121,7 +121,7 @@ juce::Result PresetManager::saveSound (int track, const juce::String& name, cons
 
 bool PresetManager::readSoundValues (int index, float* values) const
 {
-    if (index < 0 || index >= (int) entries.size())
+    if (index < 0 || index >= (int)entries.size())
         return false;
 
     for (int i = 0; i < kNumParameters; ++i)
@@ -134,7 +134,7 @@ bool PresetManager::readSoundValues (int index, float* values) const
         }
     }
 
-    const auto& entry = entries[(size_t) index];
+    const auto& entry = entries[(size_t)index];
     if (entry.isFactory)
     {
         const auto params = factoryPresets[entry.factoryIndex].getProperty ("params", juce::var());
@@ -144,7 +144,7 @@ bool PresetManager::readSoundValues (int index, float* values) const
             {
                 const int i = findParameterIndex (property.name.toString());
                 if (isPerTrackParameter (i))
-                    values[i] = (float) property.value;
+                    values[i] = (float)property.value;
             }
         }
         return true;
@@ -176,7 +176,7 @@ juce::Result PresetManager::loadSoundToTrack (int index, int track)
         return juce::Result::fail ("No track.");
 
     float values[kNumParameters] = {};
-    if (! readSoundValues (index, values))
+    if (!readSoundValues (index, values))
         return juce::Result::fail ("That preset could not be read.");
 
     {
@@ -207,10 +207,10 @@ bool PresetManager::restoreUserPreset (const juce::File& file)
 
     // A block the state restore would turn away counts as a failed load.
     const auto state = readStateXml (block);
-    if (state == nullptr || ! state->hasTagName (kStateTag))
+    if (state == nullptr || !state->hasTagName (kStateTag))
         return false;
 
-    processor->setStateInformation (block.getData(), (int) block.getSize());
+    processor->setStateInformation (block.getData(), (int)block.getSize());
     return true;
 }
 } // namespace ulka

@@ -22,7 +22,8 @@ juce::String embeddedFactoryBank()
 }
 } // namespace
 
-PresetManager::PresetManager (UlkaProcessor& p) : PresetManager (p, embeddedFactoryBank(), getDefaultUserFolder())
+PresetManager::PresetManager (UlkaProcessor& p)
+    : PresetManager (p, embeddedFactoryBank(), getDefaultUserFolder())
 {
 }
 
@@ -32,13 +33,16 @@ PresetManager::PresetManager (UlkaProcessor& p, const juce::String& factoryBankJ
     , userFolder (presetFolder)
 {
     loadFactoryBank (factoryBankJson);
-    if (! userFolder.isDirectory())
+    if (!userFolder.isDirectory())
         userFolder.createDirectory();
     rescan();
     savedValues = getParameterValues();
 }
 
-PresetManager::~PresetManager() { stopTimer(); }
+PresetManager::~PresetManager()
+{
+    stopTimer();
+}
 
 juce::File PresetManager::getDefaultUserFolder()
 {
@@ -73,8 +77,8 @@ void PresetManager::rescan()
         }
     }
 
-    const auto files = userFolder.findChildFiles (juce::File::findFiles, false,
-                                                  juce::String ("*") + kPresetFileExtension);
+    const auto files =
+        userFolder.findChildFiles (juce::File::findFiles, false, juce::String ("*") + kPresetFileExtension);
     for (const auto& file : files)
     {
         PresetEntry entry;
@@ -108,12 +112,12 @@ std::vector<int> PresetManager::getFilteredIndices (const juce::String& category
     for (size_t i = 0; i < entries.size(); ++i)
     {
         const auto& entry = entries[i];
-        if (! anyCategory && entry.category != category)
+        if (!anyCategory && entry.category != category)
             continue;
-        if (search.isNotEmpty() && entry.name.indexOfIgnoreCase (search) < 0
-            && entry.category.indexOfIgnoreCase (search) < 0)
+        if (search.isNotEmpty() && entry.name.indexOfIgnoreCase (search) < 0 &&
+            entry.category.indexOfIgnoreCase (search) < 0)
             continue;
-        indices.push_back ((int) i);
+        indices.push_back ((int)i);
     }
     return indices;
 }
@@ -124,21 +128,24 @@ bool PresetManager::loadAdjacent (int step, const juce::String& category, const 
     if (filtered.empty())
         return false;
 
-    const int n = (int) filtered.size();
+    const int n = (int)filtered.size();
     int pos = 0;
     for (int i = 0; i < n; ++i)
     {
-        if (filtered[(size_t) i] == currentIndex)
+        if (filtered[(size_t)i] == currentIndex)
         {
             pos = i;
             break;
         }
     }
     const int next = ((pos + step) % n + n) % n;
-    return loadPreset (filtered[(size_t) next]);
+    return loadPreset (filtered[(size_t)next]);
 }
 
-juce::String PresetManager::getCurrentPresetName() const { return currentName.isEmpty() ? "Init" : currentName; }
+juce::String PresetManager::getCurrentPresetName() const
+{
+    return currentName.isEmpty() ? "Init" : currentName;
+}
 
 std::vector<float> PresetManager::getParameterValues() const
 {
@@ -162,9 +169,9 @@ bool PresetManager::isModified() const
 
 juce::Result PresetManager::deletePreset (int index)
 {
-    if (index < 0 || index >= (int) entries.size())
+    if (index < 0 || index >= (int)entries.size())
         return juce::Result::fail ("No preset selected.");
-    const auto& entry = entries[(size_t) index];
+    const auto& entry = entries[(size_t)index];
     if (entry.isFactory)
         return juce::Result::fail ("Factory presets cannot be deleted.");
 

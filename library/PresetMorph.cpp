@@ -11,7 +11,7 @@ namespace ulka
 namespace
 {
 constexpr int kMorphIntervalMs = 20;
-constexpr float kTicksPerSecond = 1000.0f / (float) kMorphIntervalMs;
+constexpr float kTicksPerSecond = 1000.0f / (float)kMorphIntervalMs;
 constexpr float kShortestMorph = 0.01f;
 const char* const kMorphTimeId = "morphTime";
 
@@ -51,7 +51,7 @@ std::vector<juce::RangedAudioParameter*> PresetManager::getMorphSteppedParameter
 
 bool PresetManager::loadPreset (int index)
 {
-    if (index < 0 || index >= (int) entries.size())
+    if (index < 0 || index >= (int)entries.size())
         return false;
 
     bool result = false;
@@ -61,20 +61,20 @@ bool PresetManager::loadPreset (int index)
 
 bool PresetManager::applyEntry (int index)
 {
-    if (index < 0 || index >= (int) entries.size())
+    if (index < 0 || index >= (int)entries.size())
         return false;
 
     processor->endStepLockEdit();
 
-    const auto entry = entries[(size_t) index];
+    const auto entry = entries[(size_t)index];
     if (entry.isSound)
     {
         if (loadSoundToTrack (index, processor->getCurrentTrack()).failed())
             return false;
     }
-    else if (! entry.isFactory)
+    else if (!entry.isFactory)
     {
-        if (! restoreUserPreset (entry.file))
+        if (!restoreUserPreset (entry.file))
             return false;
     }
     else
@@ -92,7 +92,7 @@ bool PresetManager::applyEntry (int index)
 void PresetManager::loadWithMorph (const std::function<void()>& apply)
 {
     const float seconds = parameters->getRawParameterValue (kMorphTimeId)->load();
-    if (! (seconds >= kShortestMorph))
+    if (!(seconds >= kShortestMorph))
     {
         stopTimer();
         apply();
@@ -120,7 +120,10 @@ void PresetManager::loadWithMorph (const std::function<void()>& apply)
     startTimer (kMorphIntervalMs);
 }
 
-void PresetManager::stopMorph() { stopTimer(); }
+void PresetManager::stopMorph()
+{
+    stopTimer();
+}
 
 void PresetManager::timerCallback()
 {
@@ -131,7 +134,7 @@ void PresetManager::timerCallback()
     for (size_t i = 0; i < continuous.size() && i < morphTarget.size() && i < morphStart.size(); ++i)
         continuous[i]->setValueNotifyingHost ((morphTarget[i] - morphStart[i]) * p + morphStart[i]);
 
-    if (p >= 0.5f && ! steppedApplied)
+    if (p >= 0.5f && !steppedApplied)
     {
         writeValues (getMorphSteppedParameters(), morphSteppedTarget);
         steppedApplied = true;

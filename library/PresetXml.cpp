@@ -14,7 +14,7 @@ constexpr juce::uint32 kXmlBlockMagic = 0x21324356;
 bool nestsTooDeep (const juce::String& text)
 {
     int depth = 0;
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    for (auto p = text.getCharPointer(); !p.isEmpty();)
     {
         if (p.getAndAdvance() != '<')
             continue;
@@ -29,7 +29,7 @@ bool nestsTooDeep (const juce::String& text)
 
         auto q = p;
         juce::juce_wchar previous = 0;
-        while (! q.isEmpty() && *q != '>')
+        while (!q.isEmpty() && *q != '>')
             previous = q.getAndAdvance();
         if (previous != '/' && ++depth > kMaxDepth)
             return true;
@@ -49,7 +49,7 @@ std::unique_ptr<juce::XmlElement> parseText (const juce::String& text)
 
 std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file)
 {
-    if (! file.existsAsFile())
+    if (!file.existsAsFile())
         return nullptr;
     return parseText (file.loadFileAsString());
 }
@@ -62,9 +62,9 @@ std::unique_ptr<juce::XmlElement> readStateXml (const juce::MemoryBlock& block)
     const auto* bytes = static_cast<const char*> (block.getData());
     if (juce::ByteOrder::littleEndianInt (bytes) != kXmlBlockMagic)
         return nullptr;
-    const auto length = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+    const auto length = (int)juce::ByteOrder::littleEndianInt (bytes + 4);
     if (length <= 0)
         return nullptr;
-    return parseText (juce::String::fromUTF8 (bytes + 8, juce::jmin ((int) size - 8, length)));
+    return parseText (juce::String::fromUTF8 (bytes + 8, juce::jmin ((int)size - 8, length)));
 }
 } // namespace ulka

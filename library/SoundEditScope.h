@@ -12,7 +12,8 @@ namespace ulka
 class SoundEditScope
 {
 public:
-    explicit SoundEditScope (UlkaProcessor& p) : processor (p)
+    explicit SoundEditScope (UlkaProcessor& p)
+        : processor (p)
     {
         const juce::SpinLock::ScopedLockType lock (processor.soundsLock);
         processor.soundEditsInProgress.fetch_add (1);

@@ -26,7 +26,10 @@ const juce::var& shippedBank()
     return bank;
 }
 
-const juce::Array<juce::var>& presets() { return *shippedBank().getProperty ("presets", {}).getArray(); }
+const juce::Array<juce::var>& presets()
+{
+    return *shippedBank().getProperty ("presets", {}).getArray();
+}
 
 // Empty when the value is a legal value of the parameter, else what is wrong.
 std::string problemWith (const juce::String& id, const juce::var& value)
@@ -34,18 +37,18 @@ std::string problemWith (const juce::String& id, const juce::var& value)
     const int index = findParameterIndex (id);
     if (index < 0)
         return "unknown ID " + id.toStdString();
-    if (! (value.isDouble() || value.isInt() || value.isInt64() || value.isBool()))
+    if (!(value.isDouble() || value.isInt() || value.isInt64() || value.isBool()))
         return id.toStdString() + " is not a number";
     const auto& spec = parameterSpec (index);
-    const double v = (double) value;
-    if (! std::isfinite (v) || v < spec.start - 1.0e-6 || v > spec.end + 1.0e-6)
+    const double v = (double)value;
+    if (!std::isfinite (v) || v < spec.start - 1.0e-6 || v > spec.end + 1.0e-6)
         return id.toStdString() + " out of range: " + std::to_string (v);
     // The table's float steps and starts as the decimals they stand for.
-    const auto decimal = [] (float x) { return std::round ((double) x * 1.0e6) / 1.0e6; };
+    const auto decimal = [] (float x) { return std::round ((double)x * 1.0e6) / 1.0e6; };
     const double steps = (v - decimal (spec.start)) / decimal (spec.step);
     if (std::abs (steps - std::round (steps)) > 1.0e-3)
         return id.toStdString() + " off the grid: " + std::to_string (v);
-    if (spec.kind == ParameterKind::boolean && ! value.isBool() && v != 0.0 && v != 1.0)
+    if (spec.kind == ParameterKind::boolean && !value.isBool() && v != 0.0 && v != 1.0)
         return id.toStdString() + " is not a switch value";
     return {};
 }
@@ -69,14 +72,14 @@ void expectLegalValues (const juce::var& object, const juce::String& where, bool
         }
         if (id == "sampleOn")
         {
-            EXPECT_FALSE ((bool) property.value) << where;
+            EXPECT_FALSE ((bool)property.value) << where;
         }
     }
 }
 
 void expectLegalStep (const juce::var& step, const juce::String& where)
 {
-    for (const char* key : { "s", "n", "v", "l" })
+    for (const char* key : {"s", "n", "v", "l"})
     {
         EXPECT_TRUE (step.hasProperty (key)) << where << " lacks " << key;
     }
@@ -87,7 +90,7 @@ void expectLegalStep (const juce::var& step, const juce::String& where)
     EXPECT_TRUE (notes->size() >= 1 && notes->size() <= kNotesPerStep) << where;
     for (const auto& note : *notes)
     {
-        EXPECT_TRUE ((int) note >= 0 && (int) note <= 127) << where;
+        EXPECT_TRUE ((int)note >= 0 && (int)note <= 127) << where;
     }
     const int v = step["v"];
     EXPECT_TRUE (v >= 1 && v <= 127) << where;
@@ -95,7 +98,7 @@ void expectLegalStep (const juce::var& step, const juce::String& where)
     EXPECT_TRUE (l >= 0.25 && l <= 16.0) << where;
     if (step.hasProperty ("p"))
     {
-        EXPECT_TRUE ((int) step["p"] >= 0 && (int) step["p"] <= 100) << where;
+        EXPECT_TRUE ((int)step["p"] >= 0 && (int)step["p"] <= 100) << where;
     }
     if (step.hasProperty ("c"))
     {
@@ -105,13 +108,13 @@ void expectLegalStep (const juce::var& step, const juce::String& where)
     }
     if (step.hasProperty ("mt"))
     {
-        EXPECT_LE (std::abs ((int) step["mt"]), 23) << where;
+        EXPECT_LE (std::abs ((int)step["mt"]), 23) << where;
     }
     if (step.hasProperty ("rr"))
     {
-        EXPECT_TRUE ((int) step["rr"] >= 1 && (int) step["rr"] <= 8) << where;
-        EXPECT_TRUE ((int) step["rc"] >= 2 && (int) step["rc"] <= 16) << where;
-        EXPECT_LE (std::abs ((int) step["rd"]), 24) << where;
+        EXPECT_TRUE ((int)step["rr"] >= 1 && (int)step["rr"] <= 8) << where;
+        EXPECT_TRUE ((int)step["rc"] >= 2 && (int)step["rc"] <= 16) << where;
+        EXPECT_LE (std::abs ((int)step["rd"]), 24) << where;
     }
     if (step.hasProperty ("lock"))
     {
@@ -141,7 +144,7 @@ TEST (FactoryBank, CountsAsIntended)
         if (preset.hasProperty ("seq") && preset["seq"]["tracks"].size() == kNumTracks)
             ++eightTracks;
     }
-    EXPECT_EQ ((int) categories.size(), kCategories);
+    EXPECT_EQ ((int)categories.size(), kCategories);
     EXPECT_EQ (withSequence, kWithSequence);
     EXPECT_EQ (withKit, kWithKit);
     EXPECT_EQ (eightTracks, kWithKit);
@@ -168,9 +171,9 @@ TEST (FactoryBank, EveryValueIsKnownInRangeAndOnItsGrid)
                 expectLegalValues (kit->getReference (t), name + " kit " + juce::String (t), true, false);
         }
 
-        if (! preset.hasProperty ("seq"))
+        if (!preset.hasProperty ("seq"))
             continue;
-        EXPECT_TRUE ((bool) preset["params"]["seqOn"]) << name << ": a sequence needs the sequencer on";
+        EXPECT_TRUE ((bool)preset["params"]["seqOn"]) << name << ": a sequence needs the sequencer on";
         const auto* tracks = preset["seq"]["tracks"].getArray();
         ASSERT_NE (tracks, nullptr) << name;
         EXPECT_TRUE (tracks->size() >= 1 && tracks->size() <= kNumTracks) << name;
@@ -189,8 +192,8 @@ TEST (FactoryBank, EveryValueIsKnownInRangeAndOnItsGrid)
             for (const auto& step : *steps)
             {
                 expectLegalStep (step, where + " step " + step["s"].toString());
-                EXPECT_TRUE (used.insert ((int) step["s"]).second) << where << " repeats a step";
-                EXPECT_LT ((int) step["s"], length) << where << " step beyond the loop";
+                EXPECT_TRUE (used.insert ((int)step["s"]).second) << where << " repeats a step";
+                EXPECT_LT ((int)step["s"], length) << where << " step beyond the loop";
             }
         }
     }
@@ -210,8 +213,8 @@ TEST (FactoryBank, PresetsDifferFromEachOther)
 
 TEST (FactoryBank, TheResourceIsCrLfTextWithOneSpaceIndents)
 {
-    const juce::String text = juce::String::fromUTF8 (UlkaBinaryData::factorypresets_json,
-                                                      UlkaBinaryData::factorypresets_jsonSize);
+    const juce::String text =
+        juce::String::fromUTF8 (UlkaBinaryData::factorypresets_json, UlkaBinaryData::factorypresets_jsonSize);
     EXPECT_TRUE (text.startsWith ("{\r\n \"bank\": "));
     EXPECT_FALSE (text.replace ("\r\n", "").containsChar ('\n'));
 }
@@ -224,9 +227,9 @@ TEST_F (FactoryBankLoad, EveryPresetLoadsIntoTheInstrument)
 {
     processor.presetManager.reset();
     processor.presetManager = std::make_unique<PresetManager> (
-        processor, juce::String::fromUTF8 (UlkaBinaryData::factorypresets_json, UlkaBinaryData::factorypresets_jsonSize),
-        folder);
-    ASSERT_EQ ((int) manager().getEntries().size(), kPresets);
+        processor,
+        juce::String::fromUTF8 (UlkaBinaryData::factorypresets_json, UlkaBinaryData::factorypresets_jsonSize), folder);
+    ASSERT_EQ ((int)manager().getEntries().size(), kPresets);
     EXPECT_EQ (manager().getCategories().size(), kCategories);
 
     for (int i = 0; i < kPresets; ++i)
@@ -239,15 +242,15 @@ TEST_F (FactoryBankLoad, EveryPresetLoadsIntoTheInstrument)
         EXPECT_EQ (value ("sampleOn"), 0.0f) << name;
 
         // Every named value arrived as written (kits change the sound of track 1 only where they say).
-        if (! preset.hasProperty ("kit"))
+        if (!preset.hasProperty ("kit"))
             for (const auto& property : preset["params"].getDynamicObject()->getProperties())
             {
                 EXPECT_NEAR (processor.getParameterValue (findParameterIndex (property.name.toString())),
-                             (float) property.value, 1.0e-3f)
+                             (float)property.value, 1.0e-3f)
                     << name << " " << property.name.toString();
             }
 
-        if (! preset.hasProperty ("seq"))
+        if (!preset.hasProperty ("seq"))
             continue;
         EXPECT_EQ (value ("seqOn"), 1.0f) << name;
         int notes = 0;

@@ -36,14 +36,15 @@ juce::String bank()
       {"s": 5, "n": [50], "v": 80, "l": 3},
       {"s": 128, "n": [50], "v": 80},
       {"s": -1, "n": [50], "v": 80},
-      {"s": 6, "n": [60], "v": 100, "l": 1, "lock": )")
-        + lockObject (50) + R"(},
+      {"s": 6, "n": [60], "v": 100, "l": 1, "lock": )") +
+           lockObject (50) + R"(},
       {"s": 7, "n": [60], "v": 100, "l": 1, "lock": {"fACutoff": 100, "nope": 1, "fACutoff": 200, "volume": -20}}
     ]},
     {"length": 300, "scale": -3},
     {}
   ]}},
-  {"name": "Nine", "category": "Seq", "seq": {"tracks": )" + tracks + R"(}},
+  {"name": "Nine", "category": "Seq", "seq": {"tracks": )" +
+           tracks + R"(}},
   {"name": "Kit", "category": "Kits", "params": {"fACutoff": 2000, "volume": -6},
    "seq": {"tracks": [{"steps": [{"s": 0, "n": [36], "v": 100, "l": 1}]}]},
    "kit": [{"fACutoff": 300.004, "volume": 6, "seqOn": 1, "nope": 3}, {}, {"osc1Wave": 3, "fARes": 500}, {}, {}, {}, {}, {}, {"fACutoff": 99}]}
@@ -83,7 +84,7 @@ TEST_F (FactoryPresetTest, StateAfterALoad)
         folder.createDirectory();
         juce::AudioBuffer<float> tone (1, 4800);
         for (int i = 0; i < tone.getNumSamples(); ++i)
-            tone.setSample (0, i, 0.5f * std::sin ((float) i * 0.05f));
+            tone.setSample (0, i, 0.5f * std::sin ((float)i * 0.05f));
         juce::WavAudioFormat format;
         std::unique_ptr<juce::AudioFormatWriter> writer (
             format.createWriterFor (new juce::FileOutputStream (wav), 48000.0, 1, 16, {}, 0));
@@ -164,8 +165,8 @@ TEST_F (FactoryPresetTest, StepKeysAndTheirClamps)
     EXPECT_EQ (step (0, 3).noteTrig, 0); // a negative first note
     EXPECT_EQ (step (0, 3).notes[1], 60);
     EXPECT_EQ (step (0, 3).condition, 0);
-    EXPECT_EQ (step (0, 4).notes[0], (std::int8_t) 200); // stored as a signed byte
-    EXPECT_EQ (step (0, 5).notes[0], 50);                // the later object wins
+    EXPECT_EQ (step (0, 4).notes[0], (std::int8_t)200); // stored as a signed byte
+    EXPECT_EQ (step (0, 5).notes[0], 50);               // the later object wins
     EXPECT_EQ (step (0, 5).velocity, 80);
     EXPECT_EQ (step (0, 127).noteTrig, 0);
 }
@@ -178,7 +179,7 @@ TEST_F (FactoryPresetTest, LockLimits)
     for (int i = 0; i < kMaxLocks; ++i)
     {
         EXPECT_EQ (full.lockParam[i], i);
-        EXPECT_EQ (full.lockValue[i], (float) (i % 2));
+        EXPECT_EQ (full.lockValue[i], (float)(i % 2));
     }
 
     // A repeated key keeps the later value; unknown IDs are skipped; any ID is taken.

@@ -23,24 +23,24 @@ TEST (PresetFileName, AwkwardNames)
         juce::String stem;
     };
     const Case cases[] = {
-        { "  Lead  ", "Lead" },
-        { "Half:Time?", "HalfTime" },
-        { "a/b\\c", "abc" },
-        { "~root", "root" },
-        { "~/evil", "evil" },
-        { "../../etc/passwd", "etcpasswd" },
-        { ".hidden", "hidden" },
-        { "...", "" },
-        { "~", "" },
-        { "tab\there", "tabhere" },
-        { "line\nbreak\r", "linebreak" },
-        { juce::String ("bell") + juce::String::charToString (7), "bell" },
-        { "Pad. ", "Pad" },
-        { "CON", "CON_" },
-        { "com1.x", "com1.x_" },
-        { "Console", "Console" },
-        { juce::String::fromUTF8 ("Cr\xc3\xa8me"), juce::String::fromUTF8 ("Cr\xc3\xa8me") },
-        { "\"#@,;:<>*^|?", "" },
+        {"  Lead  ", "Lead"},
+        {"Half:Time?", "HalfTime"},
+        {"a/b\\c", "abc"},
+        {"~root", "root"},
+        {"~/evil", "evil"},
+        {"../../etc/passwd", "etcpasswd"},
+        {".hidden", "hidden"},
+        {"...", ""},
+        {"~", ""},
+        {"tab\there", "tabhere"},
+        {"line\nbreak\r", "linebreak"},
+        {juce::String ("bell") + juce::String::charToString (7), "bell"},
+        {"Pad. ", "Pad"},
+        {"CON", "CON_"},
+        {"com1.x", "com1.x_"},
+        {"Console", "Console"},
+        {juce::String::fromUTF8 ("Cr\xc3\xa8me"), juce::String::fromUTF8 ("Cr\xc3\xa8me")},
+        {"\"#@,;:<>*^|?", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ (makePresetFileStem (c.typed), c.stem) << c.typed;
@@ -57,7 +57,7 @@ TEST (PresetFileName, LongNamesFitTheFileSystem)
 TEST (PresetFileName, FilesAlwaysLieDirectlyInTheFolder)
 {
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("presets-here");
-    for (const char* name : { "~", "~/x", "..", "../x", "/abs/path", "~user/x", "a" })
+    for (const char* name : {"~", "~/x", "..", "../x", "/abs/path", "~user/x", "a"})
     {
         const auto file = presetFileFor (folder, name);
         if (file != juce::File())

@@ -43,7 +43,7 @@ TEST_F (PresetFilesTest, PresetFileFormat)
     const auto xml = juce::parseXML (file);
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getTagName(), "ULKA1600_PRESET");
-    const char* const order[] = { "name", "category", "plugin", "version", "state" };
+    const char* const order[] = {"name", "category", "plugin", "version", "state"};
     ASSERT_EQ (xml->getNumAttributes(), 5);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ (xml->getAttributeName (i), order[i]);
@@ -59,7 +59,7 @@ TEST_F (PresetFilesTest, PresetFileFormat)
     EXPECT_EQ (block, expected);
 
     EXPECT_EQ (manager().getCurrentPresetName(), "Night Drive");
-    EXPECT_EQ (manager().getEntries()[(size_t) manager().getCurrentIndex()].file, file);
+    EXPECT_EQ (manager().getEntries()[(size_t)manager().getCurrentIndex()].file, file);
     EXPECT_FALSE (manager().isModified());
 }
 
@@ -73,7 +73,7 @@ TEST_F (PresetFilesTest, SoundFileFormat)
     EXPECT_TRUE (file.loadFileAsString().startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
     const auto xml = juce::parseXML (file);
     ASSERT_NE (xml, nullptr);
-    const char* const order[] = { "name", "category", "plugin", "version", "sound" };
+    const char* const order[] = {"name", "category", "plugin", "version", "sound"};
     ASSERT_EQ (xml->getNumAttributes(), 5);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ (xml->getAttributeName (i), order[i]);
@@ -84,12 +84,12 @@ TEST_F (PresetFilesTest, SoundFileFormat)
     int child = 0;
     for (int i = 0; i < kNumParameters; ++i)
     {
-        if (! isPerTrackParameter (i))
+        if (!isPerTrackParameter (i))
             continue;
         const auto* element = xml->getChildElement (child++);
         EXPECT_EQ (element->getTagName(), "PARAM");
         EXPECT_EQ (element->getStringAttribute ("id"), kParameterIds[i]);
-        EXPECT_EQ ((float) element->getDoubleAttribute ("value"), processor.trackSoundValues[0].values[i]);
+        EXPECT_EQ ((float)element->getDoubleAttribute ("value"), processor.trackSoundValues[0].values[i]);
     }
     EXPECT_EQ (xml->getChildByAttribute ("id", "fACutoff")->getDoubleAttribute ("value"), 432.5);
     EXPECT_EQ (xml->getChildByAttribute ("id", "volume"), nullptr);
@@ -101,7 +101,7 @@ TEST_F (PresetFilesTest, SoundFileFormat)
 
 TEST_F (PresetFilesTest, FailureMessages)
 {
-    for (const char* name : { "", "   ", ":?*", "..", "~", " . ~ " })
+    for (const char* name : {"", "   ", ":?*", "..", "~", " . ~ "})
     {
         EXPECT_EQ (manager().savePreset (name, "x").getErrorMessage(), "The preset needs a name.") << name;
         EXPECT_EQ (manager().saveSound (0, name, "x").getErrorMessage(), "The sound needs a name.") << name;
@@ -122,7 +122,7 @@ TEST_F (PresetFilesTest, FailureMessages)
 TEST_F (PresetFilesTest, AwkwardNamesStayInsideTheFolderAndKeepTheTypedName)
 {
     const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-    for (const char* name : { "~evil", "~/evil", "../evil", "a:b", "\t.hidden" })
+    for (const char* name : {"~evil", "~/evil", "../evil", "a:b", "\t.hidden"})
     {
         ASSERT_TRUE (manager().savePreset (name, "").wasOk()) << name;
         const auto files = folder.findChildFiles (juce::File::findFiles, false, "*");
@@ -153,7 +153,7 @@ TEST_F (PresetFilesTest, UserPresetRoundTrip)
     EXPECT_TRUE (manager().isModified());
 
     const int index = indexOf ("Mine");
-    EXPECT_EQ (manager().getEntries()[(size_t) index].category, "Leads");
+    EXPECT_EQ (manager().getEntries()[(size_t)index].category, "Leads");
     ASSERT_TRUE (manager().loadPreset (index));
     EXPECT_NEAR (value ("fACutoff"), 500.0f, 0.01f);
     EXPECT_EQ (manager().getCurrentIndex(), index);
@@ -193,7 +193,7 @@ TEST_F (PresetFilesTest, ASoundLoadsIntoOneTrackWithDefaultsForMissingValues)
                                           "<PARAM id=\"nope\" value=\"6\"/>"));
     manager().rescan();
     const int index = indexOf ("Partial");
-    ASSERT_TRUE (manager().getEntries()[(size_t) index].isSound);
+    ASSERT_TRUE (manager().getEntries()[(size_t)index].isSound);
 
     for (int i = 0; i < kNumParameters; ++i)
         processor.trackSoundValues[3].values[i] = 1.0f;
@@ -203,7 +203,7 @@ TEST_F (PresetFilesTest, ASoundLoadsIntoOneTrackWithDefaultsForMissingValues)
     for (int i = 0; i < kNumParameters; ++i)
     {
         const juce::String id (kParameterIds[i]);
-        if (! isPerTrackParameter (i))
+        if (!isPerTrackParameter (i))
             EXPECT_EQ (row[i], 1.0f) << id; // instrument-wide values are never taken from a sound
         else if (id == "fACutoff")
             EXPECT_EQ (row[i], 250.0f);
@@ -251,7 +251,7 @@ TEST_F (PresetFilesTest, TheStateReaderRefusesDeepNesting)
         text << "<x>";
     juce::MemoryOutputStream out;
     out.writeInt (0x21324356);
-    out.writeInt ((int) text.getNumBytesAsUTF8() + 1);
+    out.writeInt ((int)text.getNumBytesAsUTF8() + 1);
     out << text;
     out.writeByte (0);
     EXPECT_EQ (readStateXml (out.getMemoryBlock()), nullptr);

@@ -32,7 +32,7 @@ protected:
     {
         std::vector<juce::String> names;
         for (int i : indices)
-            names.push_back (manager().getEntries()[(size_t) i].name);
+            names.push_back (manager().getEntries()[(size_t)i].name);
         return names;
     }
 };
@@ -44,8 +44,8 @@ TEST_F (PresetIndexTest, FactoryEntriesComeFirstThenTheFilesUnderTheirFileNames)
     ASSERT_EQ (entries.size(), 5u);
     for (int i = 0; i < 4; ++i)
     {
-        EXPECT_TRUE (entries[(size_t) i].isFactory);
-        EXPECT_EQ (entries[(size_t) i].factoryIndex, i);
+        EXPECT_TRUE (entries[(size_t)i].isFactory);
+        EXPECT_EQ (entries[(size_t)i].factoryIndex, i);
     }
     EXPECT_EQ (entries[0].name, "Warm Pad");
     EXPECT_EQ (entries[4].name, "Mine");
@@ -66,13 +66,13 @@ TEST_F (PresetIndexTest, UserFilesGetTheirKindAndCategoryFromTheRoot)
     manager().rescan();
 
     ASSERT_EQ (manager().getEntries().size(), 8u);
-    const auto& plain = manager().getEntries()[(size_t) indexOf ("Plain")];
+    const auto& plain = manager().getEntries()[(size_t)indexOf ("Plain")];
     EXPECT_EQ (plain.category, "User");
     EXPECT_FALSE (plain.isSound);
-    const auto& tone = manager().getEntries()[(size_t) indexOf ("Tone")];
+    const auto& tone = manager().getEntries()[(size_t)indexOf ("Tone")];
     EXPECT_TRUE (tone.isSound);
     EXPECT_EQ (tone.category, "Sounds");
-    const auto& broken = manager().getEntries()[(size_t) indexOf ("Broken")];
+    const auto& broken = manager().getEntries()[(size_t)indexOf ("Broken")];
     EXPECT_EQ (broken.category, "User");
     EXPECT_FALSE (broken.isSound);
     EXPECT_EQ (indexOf ("Inner"), -1);
@@ -100,14 +100,14 @@ TEST_F (PresetIndexTest, FilterByCategoryAndSearch)
         std::vector<juce::String> names;
     };
     const Case cases[] = {
-        { "", "", { "Warm Pad", "Deep Bass", "Pad Bass", "Glass Keys", "Mine" } },
-        { "All", "pad", { "Warm Pad", "Pad Bass" } },
-        { "", "BASS", { "Deep Bass", "Pad Bass" } },
-        { "Pads", "bass", { "Pad Bass" } },
-        { "pads", "", {} },
-        { "", "lead", { "Mine" } },      // the category matches too
-        { "", " pad", { "Warm Pad" } }, // the search text is not trimmed
-        { "Keys", "", { "Glass Keys" } },
+        {"", "", {"Warm Pad", "Deep Bass", "Pad Bass", "Glass Keys", "Mine"}},
+        {"All", "pad", {"Warm Pad", "Pad Bass"}},
+        {"", "BASS", {"Deep Bass", "Pad Bass"}},
+        {"Pads", "bass", {"Pad Bass"}},
+        {"pads", "", {}},
+        {"", "lead", {"Mine"}},     // the category matches too
+        {"", " pad", {"Warm Pad"}}, // the search text is not trimmed
+        {"Keys", "", {"Glass Keys"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ (namesOf (manager().getFilteredIndices (c.category, c.search)), c.names)
@@ -142,7 +142,7 @@ TEST_F (PresetIndexTest, CurrentNameStartsAsInit)
 
 TEST_F (PresetIndexTest, IndicesOutsideTheListAreRefused)
 {
-    for (int index : { -1, -100, 5, 1000 })
+    for (int index : {-1, -100, 5, 1000})
     {
         EXPECT_FALSE (manager().loadPreset (index)) << index;
         EXPECT_EQ (manager().deletePreset (index).getErrorMessage(), "No preset selected.") << index;
@@ -178,15 +178,15 @@ TEST_F (PresetIndexTest, DeeplyNestedAndGarbageFilesAreListedAndRefuseToLoad)
     juce::MemoryBlock noise (4096);
     juce::Random random (7);
     for (size_t i = 0; i < noise.getSize(); ++i)
-        noise[i] = (char) random.nextInt (256);
+        noise[i] = (char)random.nextInt (256);
     folder.getChildFile ("Noise.ulka").replaceWithData (noise.getData(), noise.getSize());
 
     makeManager (kBank); // a start-up scan of the folder
-    for (const char* name : { "Deep", "Noise" })
+    for (const char* name : {"Deep", "Noise"})
     {
         const int index = indexOf (name);
         ASSERT_GE (index, 0) << name;
-        EXPECT_EQ (manager().getEntries()[(size_t) index].category, "User");
+        EXPECT_EQ (manager().getEntries()[(size_t)index].category, "User");
         EXPECT_FALSE (manager().loadPreset (index)) << name;
         EXPECT_EQ (manager().loadSoundToTrack (index, 0).getErrorMessage(), "That preset could not be read.");
     }

@@ -39,7 +39,7 @@ protected:
             if (switched < 0 && value (steppedId) == steppedTarget)
                 switched = tick;
         }
-        return { switched, tick };
+        return {switched, tick};
     }
 
     ChangeCounter changes;
@@ -63,7 +63,7 @@ TEST_F (PresetMorphTest, SteppedParametersSwitchHalfWayAndTheMorphEndsOnTime)
         int switchTick;
         int endTick;
     };
-    for (const auto& c : { Case { 0.5f, 13, 25 }, Case { 1.0f, 25, 51 } })
+    for (const auto& c : {Case{0.5f, 13, 25}, Case{1.0f, 25, 51}})
     {
         ASSERT_TRUE (manager().loadPreset (1)); // immediate: morph time 0
         setValue ("morphTime", c.seconds);
@@ -115,7 +115,7 @@ TEST_F (PresetMorphTest, SavedValuesHoldTheTargetsDuringTheMorph)
     runMorph ("osc1Wave", 1.0f);
     EXPECT_FALSE (manager().isModified());
     EXPECT_EQ (manager().getSavedValues(), saved);
-    EXPECT_EQ (manager().getSavedValues().size(), (size_t) kNumParameters);
+    EXPECT_EQ (manager().getSavedValues().size(), (size_t)kNumParameters);
 }
 
 TEST_F (PresetMorphTest, ASecondLoadStartsFromTheIntermediateValues)
@@ -174,7 +174,7 @@ TEST_F (PresetMorphTest, TheListsSplitContinuousFromSteppedParameters)
 {
     const auto continuous = manager().getMorphFloatParameters();
     const auto stepped = manager().getMorphSteppedParameters();
-    EXPECT_EQ (continuous.size() + stepped.size(), (size_t) kNumParameters - 1);
+    EXPECT_EQ (continuous.size() + stepped.size(), (size_t)kNumParameters - 1);
     for (auto* p : continuous)
     {
         EXPECT_NE (p->getParameterID(), "morphTime");

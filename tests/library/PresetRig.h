@@ -51,12 +51,12 @@ protected:
         const auto& entries = manager().getEntries();
         for (size_t i = 0; i < entries.size(); ++i)
             if (entries[i].name == name)
-                return (int) i;
+                return (int)i;
         return -1;
     }
 
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("ulka-presets", "", false);
+    juce::File folder =
+        juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("ulka-presets", "", false);
     UlkaProcessor processor;
 };
 
