@@ -16,17 +16,19 @@ set(ULKA_JUCE_HEADLESS_MODULES
 add_library(ulka_juce_api INTERFACE)
 target_include_directories(ulka_juce_api SYSTEM INTERFACE "${JUCE_MODULES_DIR}")
 target_compile_features(ulka_juce_api INTERFACE cxx_std_17)
-target_compile_definitions(ulka_juce_api INTERFACE
-  JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
-  $<IF:$<CONFIG:Debug>,DEBUG=1 _DEBUG=1,NDEBUG=1 _NDEBUG=1>
+# JUCE's configuration, the same for every build of its modules and for ours.
+set(ULKA_JUCE_OPTIONS
   JUCE_USE_CURL=0
   JUCE_WEB_BROWSER=0
   JUCE_USE_MP3AUDIOFORMAT=1
   JUCE_DISPLAY_SPLASH_SCREEN=0
   JUCE_REPORT_APP_USAGE=0
   JUCE_VST3_CAN_REPLACE_VST2=0
-  JUCE_STRICT_REFCOUNTEDPOINTER=1
-  JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
+  JUCE_STRICT_REFCOUNTEDPOINTER=1)
+target_compile_definitions(ulka_juce_api INTERFACE
+  JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
+  $<IF:$<CONFIG:Debug>,DEBUG=1 _DEBUG=1,NDEBUG=1 _NDEBUG=1>
+  ${ULKA_JUCE_OPTIONS})
 foreach(module IN LISTS ULKA_JUCE_FULL_MODULES)
   target_compile_definitions(ulka_juce_api INTERFACE JUCE_MODULE_AVAILABLE_${module}=1)
 endforeach()
