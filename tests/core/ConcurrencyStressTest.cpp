@@ -52,7 +52,8 @@ TEST (ConcurrencyStress, MessageThreadAgainstAudioThread)
                 step.probability = 70;
             }
         for (auto& track : p.workingPattern.tracks)
-            track.length = 4; // frequent wraps for queued switches
+            track.length = 4;
+        p.workingPattern.tracks[0].length = 1; // track 1 wraps every step: many queued switches
     }
 
     std::atomic<bool> stop { false };
