@@ -35,6 +35,9 @@ void UlkaProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
 
     syncLiveParameters();
     voicePool.prepare (sampleRate, getOversamplingFactor());
+    // The scheduler forgets its pending note-offs: let go of its notes now so
+    // none of them is left hanging.
+    voicePool.releaseSource (ulka::VoicePool::sequencerSource);
     sequencer.reset (sampleRate);
     for (auto& step : currentStep)
         step.store (-1);

@@ -373,3 +373,16 @@ TEST (BlockProcessing, LockOnlyStepsRetuneTheTracksSoundingVoicesAndHoldEffectLo
     rig.block (500); // stopping clears the effect locks
     EXPECT_FALSE (rig.p().fxLockActive[param::eqDrive]);
 }
+
+TEST (BlockProcessing, PreparingAgainReleasesTheSequencersNotes)
+{
+    ProcessorRig rig;
+    rig.step (0, 0).noteTrig = 1;
+    rig.step (0, 0).length = 8.0f;
+    rig.startSequencer();
+    rig.block (512);
+    ASSERT_EQ (rig.voices.of (VoiceCall::start).size(), 1u);
+    rig.p().prepareToPlay (44100.0, 512);
+    EXPECT_EQ (rig.voices.of (VoiceCall::release).size(), 1u);
+    EXPECT_EQ (rig.p().sequencer.getPendingCount(), 0);
+}
