@@ -34,10 +34,10 @@ void UlkaProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
         sampleRate = newSampleRate;
 
     syncLiveParameters();
-    voicePool.prepare (sampleRate, getOversamplingFactor());
-    // The scheduler forgets its pending note-offs: let go of its notes now so
-    // none of them is left hanging.
+    // The scheduler forgets its pending note-offs: let go of its notes first
+    // so none of them is left hanging.
     voicePool.releaseSource (ulka::VoicePool::sequencerSource);
+    voicePool.prepare (sampleRate, getOversamplingFactor());
     sequencer.reset (sampleRate);
     for (auto& step : currentStep)
         step.store (-1);

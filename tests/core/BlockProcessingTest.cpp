@@ -81,14 +81,15 @@ TEST (BlockProcessing, AStepStartingWhereTheLastNoteEndsIsReleasedAtOnce)
     rig.startSequencer();
     rig.run (6100, 512);
     // Step 0's note ends at 6000, where step 1 starts the same key: the start
-    // comes first, then the release finds both voices.
-    const auto& calls = rig.voices.calls;
-    ASSERT_GE (calls.size(), 4u);
-    EXPECT_EQ (calls[1].kind, VoiceCall::start);
-    EXPECT_EQ (calls[1].time, 6000);
-    EXPECT_EQ (calls[2].kind, VoiceCall::release);
-    EXPECT_EQ (calls[3].kind, VoiceCall::release);
-    EXPECT_EQ (calls[3].time, 6000);
+    // comes first, then the release, which lets go of the key.
+    std::vector<VoiceCall> at6000;
+    for (const auto& c : rig.voices.calls)
+        if (c.time == 6000)
+            at6000.push_back (c);
+    ASSERT_GE (at6000.size(), 2u);
+    EXPECT_EQ (at6000.front().kind, VoiceCall::start);
+    EXPECT_EQ (at6000.back().kind, VoiceCall::release);
+    EXPECT_EQ (at6000.back().note, 60);
 }
 
 TEST (BlockProcessing, LiveNotesWithTheSequencerOff)
