@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "core/CoreParameterIndices.h"
+#include "engine/FxSettings.h"
+#include "engine/WavetableBank.h"
 
 namespace
 {
@@ -33,17 +35,21 @@ void UlkaProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
     if (std::isfinite (newSampleRate) && newSampleRate > 0.0)
         sampleRate = newSampleRate;
 
+    // The wavetables are built here, before playback, never on the audio thread.
+    ulka::WavetableBank::prepare();
+
     syncLiveParameters();
     // The scheduler forgets its pending note-offs: let go of its notes first
     // so none of them is left hanging.
     voicePool.releaseSource (ulka::VoicePool::sequencerSource);
-    voicePool.prepare (sampleRate, getOversamplingFactor());
+    voicePool.prepare (static_cast<float> (sampleRate), getOversamplingFactor());
     sequencer.reset (sampleRate);
     for (auto& step : currentStep)
         step.store (-1);
 
-    // Chorus, EQ and space effect are prepared for the rate here once they exist.
-
+    chorus.prepare (sampleRate);
+    masterEq.prepare (sampleRate);
+    space.prepare (sampleRate);
     spaceTailSamples = 0;
     const int size = juce::jmax (1, samplesPerBlock);
     if (scratchBuffer.getNumChannels() != 2 || scratchBuffer.getNumSamples() != size)
@@ -73,7 +79,7 @@ void UlkaProcessor::syncLiveParameters() noexcept
         for (int i = 0; i < ulka::kNumParameters; ++i)
             liveValues[i] = rawValues[(size_t) i]->load (std::memory_order_relaxed);
 
-    // The voice pool's shared parameter snapshot is built here once the voices exist.
+    ulka::buildVoiceParams (liveValues, hostBpm.load(), voicePool.shared);
 
     const bool seqOn = liveValues[ulka::param::seqOn] > 0.5f;
     if (seqOn && ! transport.seqOn)
@@ -181,10 +187,10 @@ void UlkaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     if (playHead.playing)
     {
         if (liveValues[ulka::param::lfo1Sync] > 0.5f)
-            voicePool.lfoPhase[0] = fractionalPart (
+            voicePool.lfoPhase[0] = (float) fractionalPart (
                 playHead.ppqPosition / kLfoDivisionBeats[truncClamp (liveValues[ulka::param::lfo1Div], 0, 9)]);
         if (liveValues[ulka::param::lfo2Sync] > 0.5f)
-            voicePool.lfoPhase[1] = fractionalPart (
+            voicePool.lfoPhase[1] = (float) fractionalPart (
                 playHead.ppqPosition / kLfoDivisionBeats[truncClamp (liveValues[ulka::param::lfo2Div], 0, 9)]);
     }
 
@@ -274,13 +280,13 @@ void UlkaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
         const auto& event = blockEvents[i];
         if (event.sampleOffset > rendered)
         {
-            voicePool.render (left, right, rendered, event.sampleOffset - rendered);
+            voicePool.render (left + rendered, right + rendered, event.sampleOffset - rendered);
             rendered = event.sampleOffset;
         }
         dispatchEvent (event, playHead.bpm);
     }
     if (numSamples > rendered)
-        voicePool.render (left, right, rendered, numSamples - rendered);
+        voicePool.render (left + rendered, right + rendered, numSamples - rendered);
 
     finishBlock (buffer, numSamples);
 }
@@ -405,7 +411,7 @@ void UlkaProcessor::finishBlock (juce::AudioBuffer<float>& buffer, int numSample
     juce::FloatVectorOperations::multiply (left, 0.25f, numSamples);
     juce::FloatVectorOperations::multiply (right, 0.25f, numSamples);
 
-    // Chorus: processes left/right here once it exists (mode = "chorusMode").
+    chorus.process (left, right, numSamples, ulka::chorusModeFromValues (liveValues));
 
     if (! sequencer.isRunning())
         clearFxLocks();
@@ -415,19 +421,29 @@ void UlkaProcessor::finishBlock (juce::AudioBuffer<float>& buffer, int numSample
         if (fxLockActive[i])
             effectValues[i] = fxLockValues[i];
 
-    // Effect modulation, master EQ with drive: run here once they exist, built
-    // from effectValues and fxModValues.
+    voicePool.updateHeldEffectMod();
+    std::copy (voicePool.heldEffectMod, voicePool.heldEffectMod + kNumFxModValues, fxModValues);
 
-    if (effectValues[ulka::param::spaceOn] > 0.5f || effectValues[ulka::param::delayMode] > 0.0f)
+    ulka::SpaceParams spaceParams;
+    ulka::EqSettings eqSettings;
+    ulka::buildFxSettings (effectValues, fxModValues, hostBpm.load(), spaceParams, eqSettings);
+    masterEq.update (eqSettings);
+    for (int i = 0; i < numSamples; ++i)
+    {
+        left[i] = masterEq.processSample (0, left[i]);
+        right[i] = masterEq.processSample (1, right[i]);
+    }
+
+    if (effectValues[ulka::param::spaceOn] > 0.5f || spaceParams.delayMode > 0)
         spaceTailSamples = static_cast<int> (sampleRate * kSpaceTailSeconds);
     if (spaceTailSamples > 0)
     {
-        // Space reverb and dual delay: process every sample pair here once they exist.
+        space.processBlock (left, right, numSamples, spaceParams);
         spaceTailSamples -= numSamples;
         if (spaceTailSamples <= 0)
         {
             spaceTailSamples = 0;
-            // Space reset here once it exists.
+            space.reset();
         }
     }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "core/CoreParameterIndices.h"
+#include "engine/VoiceParams.h"
 
 namespace
 {
@@ -67,7 +68,6 @@ void UlkaProcessor::buildTrackSound (int track, float* out) noexcept
 
 void UlkaProcessor::triggerStep (const ulka::SequencerEvent& event, double bpm) noexcept
 {
-    juce::ignoreUnused (bpm); // the voice parameters are built from it once the voices exist
     ulka::Step step;
     if (! copyTriggeredStep (event.track, event.step, event.sampleOffset, step))
         return;
@@ -80,10 +80,14 @@ void UlkaProcessor::triggerStep (const ulka::SequencerEvent& event, double bpm) 
         if (isKnownParameter (step.lockParam[i]))
             sound[step.lockParam[i]] = step.lockValue[i];
 
+    ulka::VoiceParams params;
+    ulka::buildVoiceParams (sound, bpm, params);
+
     const int note = std::clamp (event.note, 0, 127);
-    const int voice = step.slide != 0
-                        ? voicePool.legatoNoteOn (note, event.velocity, sound[ulka::param::glideTime] * 0.001f)
-                        : voicePool.startVoice (note, event.velocity, ulka::VoicePool::sequencerSource);
+    auto* started = step.slide != 0
+                      ? voicePool.legatoNoteOn (note, event.velocity, sound[ulka::param::glideTime] * 0.001f, &params)
+                      : voicePool.startVoice (note, event.velocity, ulka::VoicePool::sequencerSource, &params);
+    const int voice = voicePool.indexOf (started);
     if (voice < 0 || voice >= kNumVoices)
         return;
     voicePool.voice (voice).track = event.track;
@@ -92,7 +96,6 @@ void UlkaProcessor::triggerStep (const ulka::SequencerEvent& event, double bpm) 
 
 void UlkaProcessor::updateSoundingVoicesFromStep (int track, int stepIndex, int sampleOffset, double bpm) noexcept
 {
-    juce::ignoreUnused (bpm);
     ulka::Step step;
     if (! copyTriggeredStep (track, stepIndex, sampleOffset, step))
         return;
@@ -102,11 +105,11 @@ void UlkaProcessor::updateSoundingVoicesFromStep (int track, int stepIndex, int 
     for (int v = 0; v < kNumVoices; ++v)
     {
         const auto& state = voicePool.voice (v);
-        if (! state.sounding || state.source != ulka::VoicePool::sequencerSource || state.track != track)
+        if (! state.isSounding() || state.source != ulka::VoicePool::sequencerSource || state.track != track)
             continue;
         for (int i = 0; i < count; ++i)
             if (isKnownParameter (step.lockParam[i]))
                 voiceSounds[v][step.lockParam[i]] = step.lockValue[i];
-        voicePool.setVoiceSound (v, voiceSounds[v]);
+        voicePool.setVoiceSound (v, voiceSounds[v], bpm);
     }
 }

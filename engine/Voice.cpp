@@ -1,0 +1,541 @@
+#include "engine/Voice.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/PolyBlep.h"
+
+namespace ulka
+{
+namespace
+{
+constexpr float kTwoPi = 6.283185307179586f;
+
+// Matrix sources (the "modNSrc" choices).
+enum ModSource
+{
+    srcOff = 0,
+    srcLfo1,
+    srcLfo2,
+    srcEnvFilter,
+    srcEnvAmp,
+    srcVelocity,
+    srcAftertouch,
+    srcModWheel,
+    srcKey,
+    srcRandom,
+    srcEnv3
+};
+
+// Matrix destinations (the "modNDst" choices) the voice itself reads.
+enum ModDestination
+{
+    dstPitchAll = 1,
+    dstPitchOsc1 = 2,
+    dstShapeAll = 6,
+    dstLevelOsc1 = 7,
+    dstSubLevel = 11,
+    dstH1Level = 12,
+    dstNoiseLevel = 13,
+    dstCutoffA = 14,
+    dstResA = 15,
+    dstCutoffB = 16,
+    dstResB = 17,
+    dstBlend = 18,
+    dstAmp = 19,
+    dstLfo1Rate = 20,
+    dstPan = 24,
+    dstPanOsc1 = 25,
+    dstPanSub = 29,
+    dstPanNoise = 30,
+    dstDriveA = 31,
+    dstDriveB = 32,
+    dstFmOsc1 = 33
+};
+
+// Bounds that keep the exponents the matrix can stack finite.
+constexpr float kMaxSemitonesFromA4 = 120.0f;
+constexpr float kMaxOscillatorOctaves = 16.0f;
+constexpr float kMaxCutoffOctaves = 30.0f;
+constexpr float kMaxLfoRateOctaves = 20.0f;
+
+struct PanGains
+{
+    float left, right;
+};
+
+// Element pan o within the voice pan b: an element at 0 follows the voice.
+inline PanGains panGains (float b, float o) noexcept
+{
+    float pos = (1.0f - (b > 0.0f ? o : -o)) * b + o;
+    pos = std::clamp (pos, -1.0f, 1.0f);
+    return {std::sqrt ((1.0f - pos) * 0.5f), std::sqrt ((1.0f + pos) * 0.5f)};
+}
+
+inline float keyZoneGain (const OscParams& op, int note) noexcept
+{
+    const int lo = std::min (op.keyLow, op.keyHigh);
+    const int hi = std::max (op.keyLow, op.keyHigh);
+    if (note < lo || note > hi)
+        return 0.0f;
+    float g = 1.0f;
+    if (op.fadeIn > 0 && note < lo + op.fadeIn)
+        g = static_cast<float> (note - lo) / static_cast<float> (op.fadeIn);
+    if (op.fadeOut > 0 && note > hi - op.fadeOut)
+        g *= static_cast<float> (hi - note) / static_cast<float> (op.fadeOut);
+    return std::sqrt (std::clamp (g, 0.0f, 1.0f));
+}
+
+// The lastOut slot an oscillator's FM reads: its partner for "Pair", else the
+// chosen oscillator, the sub or the noise.
+inline int fmInputSlot (int oscillator, int fmSource) noexcept
+{
+    if (fmSource >= 1 && fmSource <= 6)
+        return fmSource - 1;
+    return oscillator ^ 1;
+}
+} // namespace
+
+Voice::Voice() noexcept
+{
+    for (auto& d : decimators)
+        d.design();
+    for (auto& f : filters)
+        f.reset();
+}
+
+void Voice::prepare (float hostRate, int factor, int voiceIndex) noexcept
+{
+    sampleRate = hostRate > 0.0f ? hostRate : 48000.0f;
+    oversampling = factor >= 4 ? 4 : (factor >= 2 ? 2 : 1);
+    spreadSide = (voiceIndex % 2 == 0) ? -1.0f : 1.0f;
+    const float rate = sampleRate * static_cast<float> (oversampling);
+
+    for (auto& osc : oscillators)
+    {
+        osc.sampleRate = rate;
+        osc.phase = 0.0f;
+        osc.triangleState = 0.0f;
+        osc.wrapped = false;
+    }
+    subRate = rate;
+    subPhase = 0.0f;
+    for (auto& f : filters)
+    {
+        f.sampleRate = rate;
+        f.reset();
+    }
+    for (auto& d : decimators)
+        d.reset (oversampling);
+    for (auto& e : envelopes)
+    {
+        e.sampleRate = sampleRate;
+        e.value = 0.0f;
+        e.state = Envelope::idle;
+        e.attackTime = e.decayTime = e.releaseTime = -1.0f;
+    }
+    for (auto& l : lfos)
+    {
+        l.sampleRate = sampleRate;
+        l.phase = 0.0f;
+        l.fadeGain = 0.0f;
+    }
+    std::fill (std::begin (lastOut), std::end (lastOut), 0.0f);
+    sampler.reset();
+    seedDrift (voiceIndex);
+}
+
+void Voice::seedDrift (int voiceIndex) noexcept
+{
+    rng = 495056334u - static_cast<uint32_t> (voiceIndex) * 1640531527u;
+    for (auto& d : drift.oscDrift)
+        d = nextXorshift (rng) * 5.0f;
+    for (auto& d : drift.shapeDrift)
+        d = nextXorshift (rng) * 0.03f;
+    for (auto& d : drift.cutoffDrift)
+        d = nextXorshift (rng) * 0.06f;
+    drift.driftValue = drift.driftTarget = 0.0f;
+    drift.envDrift = nextXorshift (rng) * 0.1f;
+    drift.driftCountdown = static_cast<int32_t> ((nextXorshift (rng) * 0.5f + 1.0f) * sampleRate * 0.5f);
+    drift.driftCoef = 1.0f - std::exp (-1.0f / (sampleRate * 0.4f));
+}
+
+void Voice::updateEnvelopeTimes (const VoiceParams& p) noexcept
+{
+    const float e = drift.envDrift * p.analogue + 1.0f;
+    const EnvelopeParams* sets[3] = {&p.envFilter, &p.envAmp, &p.env3};
+    for (int i = 0; i < 3; ++i)
+        envelopes[i].setTimes (sets[i]->attack * e, sets[i]->decay * e, sets[i]->sustain, sets[i]->release * e);
+}
+
+void Voice::start (int newNote, float newVelocity, int newSource, const VoiceParams& p, ZoneSource* zones) noexcept
+{
+    note = std::clamp (newNote, 0, 127);
+    velocity = std::isfinite (newVelocity) ? std::clamp (newVelocity, 0.0f, 1.0f) : 0.0f;
+    source = newSource;
+    track = -1;
+
+    if (p.oscReset)
+    {
+        for (auto& osc : oscillators)
+        {
+            osc.phase = 0.0f;
+            osc.triangleState = 0.0f;
+            osc.wrapped = false;
+        }
+        subPhase = 0.0f;
+    }
+    for (auto& f : filters)
+        f.reset();
+
+    updateEnvelopeTimes (p);
+    for (auto& e : envelopes)
+        e.state = Envelope::attack;
+
+    std::fill (std::begin (lastOut), std::end (lastOut), 0.0f);
+    lfos[0].startFade (p.lfo1Delay);
+    noteRandom = nextXorshift (rng);
+    age = 0;
+    glideOffset = 0.0f;
+
+    // The zone copy lands in the sampler part's reserved texts: no allocation.
+    if (p.sampleOn && zones != nullptr)
+        sampler.start (zones, note, std::clamp (static_cast<int> (velocity * 127.0f + 0.5f), 0, 127), p.sampleStart);
+    else
+        sampler.reset();
+}
+
+void Voice::release() noexcept
+{
+    for (auto& e : envelopes)
+        if (e.state != Envelope::idle)
+            e.state = Envelope::release;
+}
+
+void Voice::silence() noexcept
+{
+    for (auto& e : envelopes)
+    {
+        e.state = Envelope::idle;
+        e.value = 0.0f;
+    }
+    for (auto& osc : oscillators)
+    {
+        osc.phase = 0.0f;
+        osc.triangleState = 0.0f;
+        osc.wrapped = false;
+    }
+    subPhase = 0.0f;
+    for (auto& f : filters)
+        f.reset();
+    for (auto& d : decimators)
+        d.reset (oversampling);
+    for (auto& l : lfos)
+    {
+        l.phase = 0.0f;
+        l.held = 0.0f;
+    }
+    std::fill (std::begin (lastOut), std::end (lastOut), 0.0f);
+    std::fill (std::begin (lfoMod), std::end (lfoMod), 0.0f);
+    std::fill (std::begin (effectMod), std::end (effectMod), 0.0f);
+    glideOffset = 0.0f;
+    drift.driftValue = drift.driftTarget = 0.0f;
+    sampler.reset();
+}
+
+void Voice::renderSample (const VoiceParams& p, const Expression& ex, float* left, float* right) noexcept
+{
+    ++age;
+    updateEnvelopeTimes (p);
+    const float eF = envelopes[filterEnvelope].tick();
+    const float eA = envelopes[ampEnvelope].tick();
+    const float e3 = envelopes[thirdEnvelope].tick();
+    if (envelopes[ampEnvelope].state == Envelope::idle)
+        return;
+
+    // Analogue drift.
+    drift.driftValue += (drift.driftTarget - drift.driftValue) * drift.driftCoef;
+    if (--drift.driftCountdown <= 0)
+    {
+        drift.driftCountdown = static_cast<int32_t> (sampleRate * 0.5f);
+        drift.driftTarget = 3.0f * nextXorshift (rng);
+    }
+    const float driftPitch = drift.driftValue * p.analogue / 100.0f;
+    const float key = static_cast<float> (note - 60) / 12.0f;
+
+    // LFOs, with last sample's rate and depth modulation.
+    const float l1 = lfos[0].tick (
+        p.lfo1Rate * std::exp2 (std::clamp (2.0f * lfoMod[0], -kMaxLfoRateOctaves, kMaxLfoRateOctaves)), p.lfo1Wave);
+    const float l2 = lfos[1].tick (
+        p.lfo2Rate * std::exp2 (std::clamp (2.0f * lfoMod[2], -kMaxLfoRateOctaves, kMaxLfoRateOctaves)), 0);
+    const float lfo1Out = std::clamp (p.lfo1Depth + lfoMod[1], 0.0f, 1.0f) * l1;
+    const float lfo2Out =
+        std::clamp (p.lfo2Depth + lfoMod[3] + ex.modWheel + ex.pressure * p.atVibrato, 0.0f, 1.0f) * l2;
+
+    // The modulation matrix.
+    float m[kNumDestinations] = {};
+    for (const auto& slot : p.mod)
+    {
+        if (slot.source <= srcOff || slot.destination <= 0 || slot.destination >= kNumDestinations ||
+            !(std::abs (slot.amount) >= 1.0e-6f))
+            continue;
+        float value = 0.0f;
+        switch (slot.source)
+        {
+        case srcLfo1:
+            value = l1;
+            break;
+        case srcLfo2:
+            value = l2;
+            break;
+        case srcEnvFilter:
+            value = eF;
+            break;
+        case srcEnvAmp:
+            value = eA;
+            break;
+        case srcVelocity:
+            value = velocity;
+            break;
+        case srcAftertouch:
+            value = ex.pressure;
+            break;
+        case srcModWheel:
+            value = ex.modWheel;
+            break;
+        case srcKey:
+            value = key;
+            break;
+        case srcRandom:
+            value = noteRandom;
+            break;
+        case srcEnv3:
+            value = e3;
+            break;
+        default:
+            break;
+        }
+        m[slot.destination] += slot.amount * value;
+    }
+    for (int i = 0; i < 4; ++i)
+        lfoMod[i] = m[dstLfo1Rate + i];
+    for (int i = 0; i < kNumEffectMods; ++i)
+        effectMod[i] = m[kFirstEffectDestination + i];
+
+    // Pitch with bend, matrix, drift, vibrato and glide.
+    float pitch = p.bendRange * ex.pitchBend + 24.0f * m[dstPitchAll] + driftPitch;
+    if (p.lfo1Dest == 0)
+        pitch += 2.0f * lfo1Out;
+    if (p.lfo2Dest == 0)
+        pitch += 0.5f * lfo2Out;
+    if (glideOffset != 0.0f)
+    {
+        glideOffset *= glideCoef;
+        if (std::abs (glideOffset) < 0.0005f)
+            glideOffset = 0.0f;
+    }
+    const float semitones =
+        std::clamp (static_cast<float> (note - 69) + pitch + glideOffset, -kMaxSemitonesFromA4, kMaxSemitonesFromA4);
+    const float baseHz = 440.0f * std::exp2 (semitones / 12.0f);
+    const float rate = sampleRate * static_cast<float> (oversampling);
+    const float maxHz = 0.5f * rate;
+
+    const float voicePan = std::clamp (spreadSide * p.spread + p.pan + m[dstPan], -1.0f, 1.0f);
+
+    float freq[kNumOscillators], shp[kNumOscillators], fmDepth[kNumOscillators];
+    float gainL[kNumOscillators], gainR[kNumOscillators];
+    int fmSlot[kNumOscillators];
+    bool fmUsesSub = false, fmUsesNoise = false;
+    for (int i = 0; i < kNumOscillators; ++i)
+    {
+        const OscParams& op = p.osc[i];
+        const float octaves = std::clamp ((p.analogue * drift.oscDrift[i] + op.detune) / 1200.0f +
+                                              static_cast<float> (op.octave) + 2.0f * m[dstPitchOsc1 + i],
+                                          -kMaxOscillatorOctaves, kMaxOscillatorOctaves);
+        freq[i] = std::min (baseHz * op.ratio * std::exp2 (octaves), maxHz);
+        float shape = p.analogue * drift.shapeDrift[i] + 0.5f * m[dstShapeAll] + op.shape;
+        if (p.lfo1Dest == 1)
+            shape += 0.5f * lfo1Out;
+        shp[i] = std::clamp (shape, 0.0f, 1.0f);
+        const float fm = std::clamp (m[dstFmOsc1 + i] + op.fmAmount, 0.0f, 1.0f);
+        fmDepth[i] = fm * fm;
+        fmSlot[i] = fmInputSlot (i, op.fmSource);
+        fmUsesSub = fmUsesSub || op.fmSource == 5;
+        fmUsesNoise = fmUsesNoise || op.fmSource == 6;
+
+        const float level = op.on ? std::max (0.0f, m[dstLevelOsc1 + i] + op.level) * keyZoneGain (op, note) : 0.0f;
+        const auto g = panGains (voicePan, std::clamp (m[dstPanOsc1 + i] + op.pan, -1.0f, 1.0f));
+        gainL[i] = level * g.left;
+        gainR[i] = level * g.right;
+    }
+
+    // Sub and H1.
+    const bool subHeard = p.subOn || p.h1On;
+    float subL = 0.0f, subR = 0.0f, subGain = 0.0f, h1Gain = 0.0f;
+    if (subHeard)
+    {
+        const auto g = panGains (voicePan, std::clamp (m[dstPanSub] + p.subPan, -1.0f, 1.0f));
+        subL = g.left;
+        subR = g.right;
+        subGain = p.subOn ? std::max (0.0f, m[dstSubLevel] + p.subLevel) : 0.0f;
+        h1Gain = p.h1On ? std::max (0.0f, m[dstH1Level] + p.h1Level) : 0.0f;
+    }
+    const bool runSub = subHeard || fmUsesSub;
+    const float subInc = baseHz / ((p.subOctave >= 2 ? 4.0f : 2.0f) * subRate);
+
+    // Noise.
+    float noiseL = 0.0f, noiseR = 0.0f;
+    if (p.noiseOn)
+    {
+        const float gain = std::max (0.0f, m[dstNoiseLevel] + p.noiseLevel);
+        const auto g = panGains (voicePan, std::clamp (m[dstPanNoise] + p.noisePan, -1.0f, 1.0f));
+        noiseL = gain * g.left;
+        noiseR = gain * g.right;
+    }
+    const bool runNoise = p.noiseOn || fmUsesNoise;
+
+    // Sample.
+    float smpL = 0.0f, smpR = 0.0f, smpStep = 0.0f;
+    if (p.sampleOn && sampler.sample != nullptr)
+    {
+        const float gain = sampler.zoneGain() * p.sampleLevel;
+        const auto g = panGains (voicePan, std::clamp (sampler.zone.pan + p.samplePan, -1.0f, 1.0f));
+        smpL = gain * g.left;
+        smpR = gain * g.right;
+        smpStep = sampler.sourceStep (baseHz, p.sampleKeyTrack, oversampling, sampleRate);
+    }
+
+    // Filters.
+    const float vf = p.velFilter * velocity + (1.0f - p.velFilter);
+    float common = ex.pressure * p.atFilter * 2.0f;
+    if (p.lfo1Dest == 2)
+        common += 3.0f * lfo1Out;
+    if (p.lfo2Dest == 1)
+        common += 1.5f * lfo2Out;
+    const float xA = std::clamp (p.filterAEnv * 5.0f * eF * vf + key * p.filterAKey + common + 5.0f * m[dstCutoffA],
+                                 -kMaxCutoffOctaves, kMaxCutoffOctaves);
+    const float xB = std::clamp (p.filterBEnv * 5.0f * eF * vf + key * p.filterBKey + common + 5.0f * m[dstCutoffB],
+                                 -kMaxCutoffOctaves, kMaxCutoffOctaves);
+    const float cutoffA = std::exp2 (xA) * p.filterACutoff * (p.analogue * drift.cutoffDrift[0] + 1.0f);
+    const float cutoffB = std::exp2 (xB) * p.filterBCutoff * (p.analogue * drift.cutoffDrift[1] + 1.0f);
+    const float resA = std::clamp (m[dstResA] + p.filterARes, 0.0f, 1.0f);
+    const float resB = std::clamp (m[dstResB] + p.filterBRes, 0.0f, 1.0f);
+    const float driveA = std::max (0.0f, m[dstDriveA] + 1.0f) * p.filterADrive;
+    const float driveB = std::max (0.0f, m[dstDriveB] + 1.0f) * p.filterBDrive;
+    // A drive of 0 silences its path (its input is 0 already) instead of dividing by zero.
+    const float compA = driveA > 0.0f ? p.filterALevel / std::sqrt (driveA) : 0.0f;
+    const float compB = driveB > 0.0f ? p.filterBLevel / std::sqrt (driveB) : 0.0f;
+    const float blend = std::clamp (m[dstBlend] + p.blend, 0.0f, 1.0f);
+    const bool serial = p.serial;
+
+    const int wave0 = p.osc[0].wave, wave1 = p.osc[1].wave, wave2 = p.osc[2].wave, wave3 = p.osc[3].wave;
+    const bool sync2 = p.osc[1].sync, sync4 = p.osc[3].sync;
+    const bool samplePlays = sampler.playing;
+    const float sampleBandwidth = p.sampleBandwidth;
+
+    float outL[4], outR[4];
+    for (int k = 0; k < oversampling; ++k)
+    {
+        const float o1 = oscillators[0].tick (freq[0], wave0, shp[0], fmDepth[0] * lastOut[fmSlot[0]]);
+        lastOut[0] = o1;
+        if (sync2 && oscillators[0].wrapped)
+            oscillators[1].phase = 0.0f;
+        const float o2 = oscillators[1].tick (freq[1], wave1, shp[1], fmDepth[1] * lastOut[fmSlot[1]]);
+        lastOut[1] = o2;
+        const float o3 = oscillators[2].tick (freq[2], wave2, shp[2], fmDepth[2] * lastOut[fmSlot[2]]);
+        lastOut[2] = o3;
+        if (sync4 && oscillators[2].wrapped)
+            oscillators[3].phase = 0.0f;
+        const float o4 = oscillators[3].tick (freq[3], wave3, shp[3], fmDepth[3] * lastOut[fmSlot[3]]);
+        lastOut[3] = o4;
+
+        float L = o1 * gainL[0] + o2 * gainL[1] + o3 * gainL[2] + o4 * gainL[3];
+        float R = o1 * gainR[0] + o2 * gainR[1] + o3 * gainR[2] + o4 * gainR[3];
+
+        if (runSub)
+        {
+            const float sine = std::sin (kTwoPi * subPhase);
+            const float sub = p.subSquare ? (subPhase < 0.5f ? 1.0f : -1.0f) + polyBlep (subPhase, subInc) -
+                                                polyBlep (frac (subPhase - 0.5f), subInc)
+                                          : sine;
+            subPhase += subInc;
+            if (subPhase >= 1.0f)
+                subPhase -= 1.0f;
+            if (!(subPhase >= 0.0f && subPhase < 1.0f))
+                subPhase = frac (subPhase);
+            lastOut[4] = sub;
+            const float u = h1Gain * sine + subGain * sub;
+            L += u * subL;
+            R += u * subR;
+        }
+        if (runNoise)
+        {
+            const float n = nextXorshift (noiseRng);
+            lastOut[5] = n;
+            L += n * noiseL;
+            R += n * noiseR;
+        }
+        if (samplePlays && sampler.playing)
+        {
+            float sl = 0.0f, sr = 0.0f;
+            sampler.render (smpStep, sampleBandwidth, rate, sl, sr);
+            L += sl * smpL;
+            R += sr * smpR;
+        }
+
+        L *= 0.5f;
+        R *= 0.5f;
+        const bool mono = L == R;
+
+        const float aL = filters[0].process (driveA * L, cutoffA, resA, p.filterAMode) * compA;
+        float aR;
+        if (mono)
+        {
+            filters[1] = filters[0];
+            aR = aL;
+        }
+        else
+        {
+            aR = filters[1].process (driveA * R, cutoffA, resA, p.filterAMode) * compA;
+        }
+        const float bL = filters[2].process (driveB * (serial ? aL : L), cutoffB, resB, p.filterBMode) * compB;
+        float bR;
+        if (mono)
+        {
+            filters[3] = filters[2];
+            bR = bL;
+        }
+        else
+        {
+            bR = filters[3].process (driveB * (serial ? aR : R), cutoffB, resB, p.filterBMode) * compB;
+        }
+
+        if (serial)
+        {
+            outL[k] = bL;
+            outR[k] = bR;
+        }
+        else
+        {
+            outL[k] = (1.0f - blend) * aL + blend * bL;
+            outR[k] = (1.0f - blend) * aR + blend * bR;
+        }
+    }
+
+    float amp = (p.velAmp * velocity + (1.0f - p.velAmp)) * eA * std::max (0.0f, m[dstAmp] + 1.0f);
+    if (p.lfo1Dest == 3)
+        amp *= 0.5f * lfo1Out + 1.0f;
+
+    const float yL = decimators[0].decimate (outL) * amp;
+    const float yR = decimators[1].decimate (outR) * amp;
+
+    // A voice that went unstable goes quiet rather than poisoning the mix.
+    if (!std::isfinite (yL) || !std::isfinite (yR))
+    {
+        silence();
+        return;
+    }
+    *left += yL;
+    *right += yR;
+}
+} // namespace ulka

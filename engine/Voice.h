@@ -1,0 +1,126 @@
+#pragma once
+
+// One voice of the instrument: four oscillators with FM and hard sync, sub
+// and first harmonic, noise, the sample player, two filters in parallel or in
+// series, three envelopes, two LFOs and the twelve-slot modulation matrix,
+// rendered at 1x, 2x or 4x the host rate and decimated back.
+//
+// Everything is a fixed-size member; a voice allocates nothing after it is
+// built (the sampler part reserves its zone texts up front).
+
+#include <cstdint>
+
+#include "engine/Envelope.h"
+#include "engine/HalfbandDecimator.h"
+#include "engine/Lfo.h"
+#include "engine/Oscillator.h"
+#include "engine/SamplerPart.h"
+#include "engine/VoiceFilter.h"
+#include "engine/VoiceParams.h"
+#include "engine/ZoneSource.h"
+
+namespace ulka
+{
+// The channel's expression values, read by every voice each sample.
+struct Expression
+{
+    float pitchBend = 0.0f; // -1 .. 1
+    float modWheel = 0.0f;  // 0 .. 1
+    float pressure = 0.0f;  // 0 .. 1
+};
+
+// Analogue drift: fixed per-voice offsets from its seed and a slowly
+// wandering pitch.
+struct VoiceDrift
+{
+    float oscDrift[kNumOscillators] = {}; // cents
+    float shapeDrift[kNumOscillators] = {};
+    float cutoffDrift[2] = {}; // filter A, B
+    float envDrift = 0.0f;
+    float driftValue = 0.0f;
+    float driftTarget = 0.0f;
+    float driftCoef = 0.0f;
+    int32_t driftCountdown = 0;
+};
+
+// The value of a xorshift32 step: the new state as a signed number, -1 <= v < 1.
+inline float nextXorshift (uint32_t& state) noexcept
+{
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return static_cast<float> (static_cast<int32_t> (state)) * 4.656612873077393e-10f;
+}
+
+class Voice
+{
+public:
+    static constexpr int kNumEffectMods = 11;
+    static constexpr int kNumDestinations = 48;
+    static constexpr int kFirstEffectDestination = 37;
+
+    enum Source
+    {
+        liveSource = 0,
+        sequencerSource = 1
+    };
+
+    Voice() noexcept;
+
+    // Rate, factor and side; every building block at its rate and cleared;
+    // drift seeded from the index. The pool calls this for voice i.
+    void prepare (float hostRate, int factor, int voiceIndex) noexcept;
+    void seedDrift (int voiceIndex) noexcept;
+
+    void start (int note, float velocity, int source, const VoiceParams& p, ZoneSource* zones) noexcept;
+    void updateEnvelopeTimes (const VoiceParams& p) noexcept;
+
+    // Adds one host-rate sample of the voice into *left and *right.
+    void renderSample (const VoiceParams& p, const Expression& ex, float* left, float* right) noexcept;
+
+    // Every envelope that is not idle goes to release.
+    void release() noexcept;
+    // Silent and idle at once, every state cleared.
+    void silence() noexcept;
+
+    bool isSounding() const noexcept { return envelopes[ampEnvelope].state != Envelope::idle; }
+    bool isReleasing() const noexcept { return envelopes[ampEnvelope].state == Envelope::release; }
+    // Neither idle nor releasing.
+    bool isHeld() const noexcept { return isSounding() && !isReleasing(); }
+
+    enum EnvelopeIndex
+    {
+        filterEnvelope = 0,
+        ampEnvelope = 1,
+        thirdEnvelope = 2
+    };
+
+    uint32_t age = 0;
+    int32_t track = -1;
+    bool ownParams = false;
+    VoiceParams params;
+    float effectMod[kNumEffectMods] = {};
+    float sampleRate = 48000.0f;
+    int32_t oversampling = 1;
+    float spreadSide = -1.0f;
+    int32_t note = 60;
+    float glideOffset = 0.0f;
+    float glideCoef = 0.0f;
+    int32_t source = liveSource;
+    float velocity = 1.0f;
+    float noteRandom = 0.0f;
+    float lfoMod[4] = {};
+    uint32_t rng = 0x1234ABCDu;
+    VoiceDrift drift;
+    Oscillator oscillators[kNumOscillators];
+    float subRate = 48000.0f;
+    float subPhase = 0.0f;
+    uint32_t noiseRng = 0x9E3779B9u;
+    VoiceFilter filters[4]; // A left, A right, B left, B right
+    HalfbandDecimator decimators[2];
+    Envelope envelopes[3];
+    Lfo lfos[2];
+    float lastOut[6] = {}; // oscillators 1 to 4, sub, noise
+    SamplerPart sampler;
+};
+} // namespace ulka
