@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/FastExp2.h"
 #include "engine/PolyBlep.h"
 
 namespace ulka
@@ -264,10 +265,16 @@ void Voice::renderSample (const VoiceParams& p, const Expression& ex, float* lef
     const float key = static_cast<float> (note - 60) / 12.0f;
 
     // LFOs, with last sample's rate and depth modulation.
-    const float l1 = lfos[0].tick (
-        p.lfo1Rate * std::exp2 (std::clamp (2.0f * lfoMod[0], -kMaxLfoRateOctaves, kMaxLfoRateOctaves)), p.lfo1Wave);
-    const float l2 = lfos[1].tick (
-        p.lfo2Rate * std::exp2 (std::clamp (2.0f * lfoMod[2], -kMaxLfoRateOctaves, kMaxLfoRateOctaves)), 0);
+    const float rate1 =
+        lfoMod[0] != 0.0f
+            ? p.lfo1Rate * fastExp2 (std::clamp (2.0f * lfoMod[0], -kMaxLfoRateOctaves, kMaxLfoRateOctaves))
+            : p.lfo1Rate;
+    const float rate2 =
+        lfoMod[2] != 0.0f
+            ? p.lfo2Rate * fastExp2 (std::clamp (2.0f * lfoMod[2], -kMaxLfoRateOctaves, kMaxLfoRateOctaves))
+            : p.lfo2Rate;
+    const float l1 = lfos[0].tick (rate1, p.lfo1Wave);
+    const float l2 = lfos[1].tick (rate2, 0);
     const float lfo1Out = std::clamp (p.lfo1Depth + lfoMod[1], 0.0f, 1.0f) * l1;
     const float lfo2Out =
         std::clamp (p.lfo2Depth + lfoMod[3] + ex.modWheel + ex.pressure * p.atVibrato, 0.0f, 1.0f) * l2;
@@ -336,7 +343,7 @@ void Voice::renderSample (const VoiceParams& p, const Expression& ex, float* lef
     }
     const float semitones =
         std::clamp (static_cast<float> (note - 69) + pitch + glideOffset, -kMaxSemitonesFromA4, kMaxSemitonesFromA4);
-    const float baseHz = 440.0f * std::exp2 (semitones / 12.0f);
+    const float baseHz = 440.0f * fastExp2 (semitones / 12.0f);
     const float rate = sampleRate * static_cast<float> (oversampling);
     const float maxHz = 0.5f * rate;
 
@@ -349,14 +356,6 @@ void Voice::renderSample (const VoiceParams& p, const Expression& ex, float* lef
     for (int i = 0; i < kNumOscillators; ++i)
     {
         const OscParams& op = p.osc[i];
-        const float octaves = std::clamp ((p.analogue * drift.oscDrift[i] + op.detune) / 1200.0f +
-                                              static_cast<float> (op.octave) + 2.0f * m[dstPitchOsc1 + i],
-                                          -kMaxOscillatorOctaves, kMaxOscillatorOctaves);
-        freq[i] = std::min (baseHz * op.ratio * std::exp2 (octaves), maxHz);
-        float shape = p.analogue * drift.shapeDrift[i] + 0.5f * m[dstShapeAll] + op.shape;
-        if (p.lfo1Dest == 1)
-            shape += 0.5f * lfo1Out;
-        shp[i] = std::clamp (shape, 0.0f, 1.0f);
         const float fm = std::clamp (m[dstFmOsc1 + i] + op.fmAmount, 0.0f, 1.0f);
         fmDepth[i] = fm * fm;
         fmSlot[i] = fmInputSlot (i, op.fmSource);
@@ -364,9 +363,13 @@ void Voice::renderSample (const VoiceParams& p, const Expression& ex, float* lef
         fmUsesNoise = fmUsesNoise || op.fmSource == 6;
 
         const float level = op.on ? std::max (0.0f, m[dstLevelOsc1 + i] + op.level) * keyZoneGain (op, note) : 0.0f;
-        const auto g = panGains (voicePan, std::clamp (m[dstPanOsc1 + i] + op.pan, -1.0f, 1.0f));
-        gainL[i] = level * g.left;
-        gainR[i] = level * g.right;
+        gainL[i] = gainR[i] = 0.0f;
+        if (level > 0.0f)
+        {
+            const auto g = panGains (voicePan, std::clamp (m[dstPanOsc1 + i] + op.pan, -1.0f, 1.0f));
+            gainL[i] = level * g.left;
+            gainR[i] = level * g.right;
+        }
     }
 
     // Sub and H1.
@@ -416,8 +419,8 @@ void Voice::renderSample (const VoiceParams& p, const Expression& ex, float* lef
                                  -kMaxCutoffOctaves, kMaxCutoffOctaves);
     const float xB = std::clamp (p.filterBEnv * 5.0f * eF * vf + key * p.filterBKey + common + 5.0f * m[dstCutoffB],
                                  -kMaxCutoffOctaves, kMaxCutoffOctaves);
-    const float cutoffA = std::exp2 (xA) * p.filterACutoff * (p.analogue * drift.cutoffDrift[0] + 1.0f);
-    const float cutoffB = std::exp2 (xB) * p.filterBCutoff * (p.analogue * drift.cutoffDrift[1] + 1.0f);
+    const float cutoffA = fastExp2 (xA) * p.filterACutoff * (p.analogue * drift.cutoffDrift[0] + 1.0f);
+    const float cutoffB = fastExp2 (xB) * p.filterBCutoff * (p.analogue * drift.cutoffDrift[1] + 1.0f);
     const float resA = std::clamp (m[dstResA] + p.filterARes, 0.0f, 1.0f);
     const float resB = std::clamp (m[dstResB] + p.filterBRes, 0.0f, 1.0f);
     const float driveA = std::max (0.0f, m[dstDriveA] + 1.0f) * p.filterADrive;
@@ -428,6 +431,49 @@ void Voice::renderSample (const VoiceParams& p, const Expression& ex, float* lef
     const float blend = std::clamp (m[dstBlend] + p.blend, 0.0f, 1.0f);
     const bool serial = p.serial;
 
+    // Only oscillators that are heard, feed a running oscillator's FM or reset
+    // a running one by sync are run; the others stand still (as the sub and
+    // the noise do when nothing uses them).
+    bool run[kNumOscillators];
+    for (int i = 0; i < kNumOscillators; ++i)
+        run[i] = gainL[i] != 0.0f || gainR[i] != 0.0f;
+    for (int pass = 0; pass < kNumOscillators; ++pass)
+    {
+        for (int i = 0; i < kNumOscillators; ++i)
+            if (run[i] && fmDepth[i] > 0.0f && fmSlot[i] < kNumOscillators)
+                run[fmSlot[i]] = true;
+        run[0] = run[0] || (p.osc[1].sync && run[1]);
+        run[2] = run[2] || (p.osc[3].sync && run[3]);
+    }
+    for (int i = 0; i < kNumOscillators; ++i)
+    {
+        if (!run[i])
+        {
+            lastOut[i] = 0.0f;
+            oscillators[i].wrapped = false;
+        }
+    }
+
+    for (int i = 0; i < kNumOscillators; ++i)
+    {
+        freq[i] = shp[i] = 0.0f;
+        if (!run[i])
+            continue;
+        const OscParams& op = p.osc[i];
+        const float octaves = std::clamp ((p.analogue * drift.oscDrift[i] + op.detune) / 1200.0f +
+                                              static_cast<float> (op.octave) + 2.0f * m[dstPitchOsc1 + i],
+                                          -kMaxOscillatorOctaves, kMaxOscillatorOctaves);
+        freq[i] = std::min (baseHz * op.ratio * fastExp2 (octaves), maxHz);
+        float shape = p.analogue * drift.shapeDrift[i] + 0.5f * m[dstShapeAll] + op.shape;
+        if (p.lfo1Dest == 1)
+            shape += 0.5f * lfo1Out;
+        shp[i] = std::clamp (shape, 0.0f, 1.0f);
+    }
+
+    // A filter whose output the blend drops entirely is not run.
+    const bool runA = serial || blend < 1.0f;
+    const bool runB = serial || blend > 0.0f;
+
     const int wave0 = p.osc[0].wave, wave1 = p.osc[1].wave, wave2 = p.osc[2].wave, wave3 = p.osc[3].wave;
     const bool sync2 = p.osc[1].sync, sync4 = p.osc[3].sync;
     const bool samplePlays = sampler.playing;
@@ -436,17 +482,17 @@ void Voice::renderSample (const VoiceParams& p, const Expression& ex, float* lef
     float outL[4], outR[4];
     for (int k = 0; k < oversampling; ++k)
     {
-        const float o1 = oscillators[0].tick (freq[0], wave0, shp[0], fmDepth[0] * lastOut[fmSlot[0]]);
+        const float o1 = !run[0] ? 0.0f : oscillators[0].tick (freq[0], wave0, shp[0], fmDepth[0] * lastOut[fmSlot[0]]);
         lastOut[0] = o1;
         if (sync2 && oscillators[0].wrapped)
             oscillators[1].phase = 0.0f;
-        const float o2 = oscillators[1].tick (freq[1], wave1, shp[1], fmDepth[1] * lastOut[fmSlot[1]]);
+        const float o2 = !run[1] ? 0.0f : oscillators[1].tick (freq[1], wave1, shp[1], fmDepth[1] * lastOut[fmSlot[1]]);
         lastOut[1] = o2;
-        const float o3 = oscillators[2].tick (freq[2], wave2, shp[2], fmDepth[2] * lastOut[fmSlot[2]]);
+        const float o3 = !run[2] ? 0.0f : oscillators[2].tick (freq[2], wave2, shp[2], fmDepth[2] * lastOut[fmSlot[2]]);
         lastOut[2] = o3;
         if (sync4 && oscillators[2].wrapped)
             oscillators[3].phase = 0.0f;
-        const float o4 = oscillators[3].tick (freq[3], wave3, shp[3], fmDepth[3] * lastOut[fmSlot[3]]);
+        const float o4 = !run[3] ? 0.0f : oscillators[3].tick (freq[3], wave3, shp[3], fmDepth[3] * lastOut[fmSlot[3]]);
         lastOut[3] = o4;
 
         float L = o1 * gainL[0] + o2 * gainL[1] + o3 * gainL[2] + o4 * gainL[3];
@@ -487,27 +533,33 @@ void Voice::renderSample (const VoiceParams& p, const Expression& ex, float* lef
         R *= 0.5f;
         const bool mono = L == R;
 
-        const float aL = filters[0].process (driveA * L, cutoffA, resA, p.filterAMode) * compA;
-        float aR;
-        if (mono)
+        float aL = 0.0f, aR = 0.0f;
+        if (runA)
         {
-            filters[1] = filters[0];
-            aR = aL;
+            aL = filters[0].process (driveA * L, cutoffA, resA, p.filterAMode) * compA;
+            if (mono)
+            {
+                filters[1] = filters[0];
+                aR = aL;
+            }
+            else
+            {
+                aR = filters[1].process (driveA * R, cutoffA, resA, p.filterAMode) * compA;
+            }
         }
-        else
+        float bL = 0.0f, bR = 0.0f;
+        if (runB)
         {
-            aR = filters[1].process (driveA * R, cutoffA, resA, p.filterAMode) * compA;
-        }
-        const float bL = filters[2].process (driveB * (serial ? aL : L), cutoffB, resB, p.filterBMode) * compB;
-        float bR;
-        if (mono)
-        {
-            filters[3] = filters[2];
-            bR = bL;
-        }
-        else
-        {
-            bR = filters[3].process (driveB * (serial ? aR : R), cutoffB, resB, p.filterBMode) * compB;
+            bL = filters[2].process (driveB * (serial ? aL : L), cutoffB, resB, p.filterBMode) * compB;
+            if (mono)
+            {
+                filters[3] = filters[2];
+                bR = bL;
+            }
+            else
+            {
+                bR = filters[3].process (driveB * (serial ? aR : R), cutoffB, resB, p.filterBMode) * compB;
+            }
         }
 
         if (serial)

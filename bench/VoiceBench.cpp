@@ -1,0 +1,94 @@
+// Voices against the clock: one voice per oversampling factor on the mono
+// and the stereo path, the full pool of sixteen, and whole processor blocks
+// with sixteen held notes. "rt" is the share of real time on one core (the
+// time taken divided by the audio time rendered).
+
+#include "core/ParameterTable.h"
+#include "core/UlkaProcessor.h"
+#include "engine/VoiceParams.h"
+#include "engine/VoicePool.h"
+#include "engine/WavetableBank.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr int kBlock = 512;
+constexpr double kRate = 48000.0;
+
+ulka::VoiceParams defaultSound (bool stereo)
+{
+    std::vector<float> values (ulka::kNumParameters);
+    for (int i = 0; i < ulka::kNumParameters; ++i)
+        values[(size_t)i] = ulka::parameterSpec (i).defaultValue;
+    ulka::VoiceParams p;
+    ulka::buildVoiceParams (values.data(), 120.0, p);
+    p.envAmp.sustain = 1.0f; // held notes keep sounding at full level
+    if (stereo)
+        p.spread = 0.5f; // voices off centre: left and right differ
+    else
+        p.spread = p.pan = 0.0f;
+    return p;
+}
+
+void setRealTimeCounter (benchmark::State& state)
+{
+    state.counters["rt"] = benchmark::Counter ((double)state.iterations() * kBlock / kRate,
+                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void renderVoices (benchmark::State& state)
+{
+    const int factor = (int)state.range (0);
+    const bool stereo = state.range (1) != 0;
+    const int voices = (int)state.range (2);
+    ulka::WavetableBank::prepare();
+    auto pool = std::make_unique<ulka::VoicePool>();
+    pool->prepare ((float)kRate, factor);
+    pool->shared = defaultSound (stereo);
+    for (int v = 0; v < voices; ++v)
+        pool->startVoice (40 + 2 * v, 0.8f, ulka::VoicePool::liveSource);
+    std::vector<float> left (kBlock), right (kBlock);
+    for (auto _ : state)
+    {
+        std::fill (left.begin(), left.end(), 0.0f);
+        std::fill (right.begin(), right.end(), 0.0f);
+        pool->render (left.data(), right.data(), kBlock);
+        benchmark::DoNotOptimize (left.data());
+        benchmark::DoNotOptimize (right.data());
+    }
+    if (pool->countActiveVoices() != voices)
+        state.SkipWithError ("a voice stopped sounding");
+    setRealTimeCounter (state);
+}
+BENCHMARK (renderVoices)->ArgsProduct ({{1, 2, 4}, {0, 1}, {1, 16}})->ArgNames ({"factor", "stereo", "voices"});
+
+void processBlockWithSixteenNotes (benchmark::State& state)
+{
+    const int accuracy = (int)state.range (0);
+    auto processor = std::make_unique<UlkaProcessor>();
+    if (auto* p = processor->parameters.getParameter ("accuracy"))
+        p->setValueNotifyingHost (p->convertTo0to1 ((float)accuracy));
+    if (auto* p = processor->parameters.getParameter ("envAS"))
+        p->setValueNotifyingHost (1.0f);
+    processor->prepareToPlay (kRate, kBlock);
+    juce::AudioBuffer<float> buffer (2, kBlock);
+    juce::MidiBuffer midi;
+    for (int n = 0; n < 16; ++n)
+        midi.addEvent (juce::MidiMessage::noteOn (1, 40 + 2 * n, (juce::uint8)100), 0);
+    processor->processBlock (buffer, midi);
+    midi.clear();
+    for (auto _ : state)
+    {
+        processor->processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+    if (processor->activeVoiceCount.load() != 16)
+        state.SkipWithError ("not all sixteen notes sound");
+    setRealTimeCounter (state);
+}
+BENCHMARK (processBlockWithSixteenNotes)->DenseRange (0, 2)->ArgName ("accuracy");
+} // namespace
