@@ -207,7 +207,7 @@ bool PresetManager::restoreUserPreset (const juce::File& file)
 
     // A block the state restore would turn away counts as a failed load.
     const auto state = readStateXml (block);
-    if (state == nullptr || !state->hasTagName (kStateTag))
+    if (state == nullptr || !state->getTagName().equalsIgnoreCase (kStateTag))
         return false;
 
     processor->setStateInformation (block.getData(), (int)block.getSize());

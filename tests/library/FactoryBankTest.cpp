@@ -213,10 +213,19 @@ TEST (FactoryBank, PresetsDifferFromEachOther)
 
 TEST (FactoryBank, TheResourceIsCrLfTextWithOneSpaceIndents)
 {
-    const juce::String text =
-        juce::String::fromUTF8 (UlkaBinaryData::factorypresets_json, UlkaBinaryData::factorypresets_jsonSize);
-    EXPECT_TRUE (text.startsWith ("{\r\n \"bank\": "));
-    EXPECT_FALSE (text.replace ("\r\n", "").containsChar ('\n'));
+    const std::string text (UlkaBinaryData::factorypresets_json, (size_t)UlkaBinaryData::factorypresets_jsonSize);
+    EXPECT_EQ (text.rfind ("{\r\n \"bank\": ", 0), 0u);
+    size_t lineEnds = 0, bareLineEnds = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == '\n')
+        {
+            ++lineEnds;
+            bareLineEnds += (i == 0 || text[i - 1] != '\r') ? 1 : 0;
+        }
+    }
+    EXPECT_GT (lineEnds, 1000u);
+    EXPECT_EQ (bareLineEnds, 0u);
 }
 
 class FactoryBankLoad : public PresetRig

@@ -37,7 +37,13 @@ TEST_F (PresetFilesTest, PresetFileFormat)
 
     const auto file = folder.getChildFile ("Night Drive.ulka");
     const auto text = file.loadFileAsString();
-    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
+    // Attributes wrap after 60 columns, under the first one.
+    EXPECT_TRUE (text.startsWith (
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n"
+        "<ULKA1600_PRESET name=\"Night Drive\" category=\"User\" plugin=\"Qel ORVEL\" version=\"1\"\r\n"
+        "                 state=\""))
+        << text.substring (0, 200);
+    EXPECT_TRUE (text.endsWith ("\"/>\r\n"));
     EXPECT_FALSE (text.replace ("\r\n", "").containsChar ('\n'));
 
     const auto xml = juce::parseXML (file);
@@ -70,7 +76,16 @@ TEST_F (PresetFilesTest, SoundFileFormat)
     ASSERT_TRUE (manager().saveSound (0, "Bright", "").wasOk());
 
     const auto file = folder.getChildFile ("Bright.ulka");
-    EXPECT_TRUE (file.loadFileAsString().startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
+    const auto text = file.loadFileAsString();
+    EXPECT_TRUE (
+        text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n"
+                         "<ULKA1600_PRESET name=\"Bright\" category=\"Sounds\" plugin=\"Qel ORVEL\" version=\"1\"\r\n"
+                         "                 sound=\"1\">\r\n"
+                         "  <PARAM id=\"osc1On\" value=\"1.0\"/>\r\n"
+                         "  <PARAM id=\"osc1Wave\" value=\"0.0\"/>\r\n"))
+        << text.substring (0, 300);
+    EXPECT_TRUE (text.contains ("  <PARAM id=\"fACutoff\" value=\"432.5\"/>\r\n"));
+    EXPECT_TRUE (text.endsWith ("  <PARAM id=\"glideTime\" value=\"60.0\"/>\r\n</ULKA1600_PRESET>\r\n"));
     const auto xml = juce::parseXML (file);
     ASSERT_NE (xml, nullptr);
     const char* const order[] = {"name", "category", "plugin", "version", "sound"};
