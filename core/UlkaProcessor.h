@@ -103,6 +103,10 @@ public:
     void queueNoteOff (int note);
     void recordNoteIntoStep (int note, float velocity) noexcept;
 
+    // One tick of the processor's 20 ms timer, run at once (tests drive the
+    // timer's work without a message loop).
+    void runTimerTick() { timerCallback(); }
+
     //==============================================================================
     // Sampler zones (message thread). Paths are full file paths in UTF-8. Each
     // operation decodes the file first and changes nothing when it does not
