@@ -536,29 +536,35 @@ void Voice::renderSample (const VoiceParams& p, const Expression& ex, float* lef
         float aL = 0.0f, aR = 0.0f;
         if (runA)
         {
-            aL = filters[0].process (driveA * L, cutoffA, resA, p.filterAMode) * compA;
             if (mono)
             {
+                aL = filters[0].process (driveA * L, cutoffA, resA, p.filterAMode) * compA;
                 filters[1] = filters[0];
                 aR = aL;
             }
             else
             {
-                aR = filters[1].process (driveA * R, cutoffA, resA, p.filterAMode) * compA;
+                VoiceFilter::processPair (filters[0], filters[1], driveA * L, driveA * R, cutoffA, resA, p.filterAMode,
+                                          aL, aR);
+                aL *= compA;
+                aR *= compA;
             }
         }
         float bL = 0.0f, bR = 0.0f;
         if (runB)
         {
-            bL = filters[2].process (driveB * (serial ? aL : L), cutoffB, resB, p.filterBMode) * compB;
             if (mono)
             {
+                bL = filters[2].process (driveB * (serial ? aL : L), cutoffB, resB, p.filterBMode) * compB;
                 filters[3] = filters[2];
                 bR = bL;
             }
             else
             {
-                bR = filters[3].process (driveB * (serial ? aR : R), cutoffB, resB, p.filterBMode) * compB;
+                VoiceFilter::processPair (filters[2], filters[3], driveB * (serial ? aL : L),
+                                          driveB * (serial ? aR : R), cutoffB, resB, p.filterBMode, bL, bR);
+                bL *= compB;
+                bR *= compB;
             }
         }
 

@@ -21,5 +21,10 @@ struct VoiceFilter
     // the sample rate. The coefficient is recomputed only when the cutoff
     // moves by more than 0.1 %.
     float process (float input, float cutoffHz, float resonance, int mode) noexcept;
+
+    // Two filters with the same settings (a stereo pair), each exactly as
+    // process would run it, with their solves interleaved.
+    static void processPair (VoiceFilter& left, VoiceFilter& right, float inLeft, float inRight, float cutoffHz,
+                             float resonance, int mode, float& outLeft, float& outRight) noexcept;
 };
 } // namespace ulka
