@@ -206,6 +206,10 @@ def is_lockable(pid):
     return index_of(pid) <= 176
 
 
+# Bandpassed and slowly swelling sounds lose much of their level; their
+# presets raise the instrument's volume (default -12 dB) to sit with the rest.
+LOUDER_BANDPASS = 2
+
 # Choice values by name.
 SAW, SQUARE, TRI, SINE, VOX, BELL, ORGAN, DIGI = range(8)
 OCT32, OCT16, OCT8, OCT4 = range(4)
@@ -423,7 +427,7 @@ def lead(rng, i):
     elif kind == 3:  # singing
         s.osc(1, VOX, shape=rng.randint(30, 70)).osc(2, SAW, detune=7, level=-8)
         s.filt("A", BP12, vary(rng, 1400, 0.2), res=35, env=25).env("A", 0.03, 0.5, 85, 0.35)
-        s.mod("Aftertouch", "Shape all", 40)
+        s.mod("Aftertouch", "Shape all", 40).set(volume=-2)
     elif kind == 4:  # FM lead
         s.osc(1, SINE, fm=rng.randint(20, 45), src=0).osc(2, SINE, level=-60, ratio=rng.choice([2, 3]))
         s.filt("A", LP24, 6000, res=5, env=10).env("A", 0.002, 0.3, 80, 0.2)
@@ -449,6 +453,8 @@ def pad(rng, i):
     if i % 2 == 0:
         s.osc(3, SAW if w1 != SAW else TRI, oct=OCT8, level=-10, detune=rng.uniform(-3, 3))
     s.filt("A", [LP24, LP24, BP12][i % 3], vary(rng, 1600, 0.4), res=rng.randint(10, 30), env=rng.randint(10, 35))
+    if i % 3 == 2:
+        s.set(volume=-4)
     s.env("F", vary(rng, 1.2, 0.5), 2.0, 60, 2.5)
     s.env("A", vary(rng, 1.1, 0.6), 2.0, rng.randint(70, 95), vary(rng, 2.8, 0.4))
     s.lfo1(L_TRI, vary(rng, 0.25, 0.5), rng.randint(20, 45), TO_SHAPE)
@@ -477,7 +483,7 @@ def keys(rng, i):
         s.osc(1, SQUARE, shape=rng.randint(15, 30)).osc(2, SAW, oct=OCT8, level=-10)
         s.filt("A", BP12, vary(rng, 1800, 0.3), res=30, env=40).env("F", 0.001, 0.2, 10, 0.1)
         s.env("A", 0.001, vary(rng, 0.5, 0.3), 0, 0.1)
-        return s.set(chorusMode=CHORUS_I)
+        return s.set(chorusMode=CHORUS_I, volume=-2)
     else:  # digital keys
         s.osc(1, DIGI, shape=rng.randint(20, 70)).osc(2, BELL, oct=OCT8, level=-12)
         s.filt("A", LP24, 3000, res=10, env=30).env("F", 0.001, 0.6, 30, 0.5)
@@ -566,7 +572,8 @@ def choir(rng, i):
     s.filt("B", BP12, vary(rng, 2600, 0.3), res=rng.randint(20, 40), env=0).set(blend=50)
     s.env("A", vary(rng, 0.6, 0.5), 1.0, 90, vary(rng, 1.6, 0.3))
     s.lfo1(L_TRI, vary(rng, 0.2, 0.4), rng.randint(20, 40), TO_SHAPE).lfo2(5.2, 8, 0)
-    s.set(spread=70, chorusMode=CHORUS_II).space(LUXE, rng.randint(70, 88), rng.randint(60, 80), wet=30)
+    s.set(spread=70, chorusMode=CHORUS_II, volume=LOUDER_BANDPASS)
+    s.space(LUXE, rng.randint(70, 88), rng.randint(60, 80), wet=30)
     if i % 2 == 0:
         s.set(noiseOn=True, noiseLevel=-34)
     return s
@@ -578,7 +585,7 @@ def fm(rng, i):
     s.osc(1, SINE, fm=rng.randint(25, 75), src=0)
     s.osc(2, [SINE, TRI, SAW][i % 3], level=-60, ratio=ratios[i % len(ratios)])
     if i % 3 == 2:
-        s.osc(3, SINE, oct=OCT8, fm=rng.randint(20, 50), src=3).osc(4, SINE, level=-60, ratio=ratios[(i + 3) % 8])
+        s.osc(3, SINE, oct=OCT8, fm=rng.randint(20, 50), src=0, level=-6).osc(4, SINE, level=-60, ratio=ratios[(i + 3) % 8])
     s.env("M", 0.001, vary(rng, 0.5, 0.5), rng.randint(0, 40), 0.4)
     s.mod("Env 3", "FM osc 1", rng.randint(20, 60)).mod("Velocity", "FM osc 1", rng.randint(10, 30))
     s.env("A", 0.002, vary(rng, 1.0, 0.5), rng.randint(0, 70), vary(rng, 0.5, 0.4))
@@ -617,7 +624,7 @@ def texture(rng, i):
     s.set(spread=rng.randint(60, 100), analogue=rng.randint(30, 70))
     s.space(rng.choice([WIDE, LUXE]), rng.randint(80, 95), rng.randint(70, 95), size=rng.randint(80, 100), wet=40)
     s.delay(DIV_4, DIV_8, rng.randint(40, 60), pingpong=True)
-    s.set(fxRouting=1)
+    s.set(fxRouting=1, volume=LOUDER_BANDPASS)
     return s
 
 
@@ -645,7 +652,7 @@ def effects(rng, i):
         s.env("A", 0.001, 1.5, 0, 1.5).env("M", 0.001, 0.4, 0, 0.3).mod("Env 3", "Pitch all", -8)
     s.space(rng.choice([WIDE, LUXE]), rng.randint(70, 90), rng.randint(60, 90), wet=rng.randint(30, 45))
     s.delay(rng.choice([DIV_8, DIV_4]), DIV_16, rng.randint(40, 65), pingpong=True)
-    return s
+    return s.set(volume=[-2, -8, 0, 0, -6][kind])
 
 
 # Drum and percussion voices (also the tracks of the kits).
@@ -678,7 +685,7 @@ def hat(rng, open_hat=False):
 
 def clap(rng):
     s = Sound().off(1, 2).set(noiseOn=True, noiseLevel=0)
-    s.filt("A", BP12, vary(rng, 1400, 0.2), res=rng.randint(25, 40), env=0, key=0)
+    s.filt("A", BP12, vary(rng, 1400, 0.2), res=rng.randint(25, 40), env=0, key=0, drive=12)
     s.env("A", 0.001, vary(rng, 0.16, 0.2), 0, 0.2)
     return s
 
@@ -694,7 +701,7 @@ def perc(rng, kind):
     s = Sound()
     if kind == "rim":
         s.osc(1, SQUARE).osc(2, SQUARE, ratio=2.5, level=-4).env("A", 0.001, 0.04, 0, 0.03)
-        s.filt("A", BP12, 1800, res=45, env=0, key=0)
+        s.filt("A", BP12, 1800, res=45, env=0, key=0, drive=12)
     elif kind == "cowbell":
         s.osc(1, SQUARE, shape=50).osc(2, SQUARE, ratio=1.5, level=-2, detune=0)
         s.env("A", 0.001, 0.3, 0, 0.2).filt("A", BP12, 1600, res=35, env=10, key=20)
