@@ -211,8 +211,7 @@ void UlkaProcessor::setStateInformation (const void* data, int sizeInBytes)
     }
 
     sampleMap = std::move (plan.sampleMap);
-    // The sample engine takes the zone list from the processor's map once it
-    // decodes samples; until then the map alone holds the restored zones.
+    syncSampleEngine(); // decodes the zones' files here, on the calling thread
 
     restoredPatterns = plan.patterns;
 

@@ -173,7 +173,13 @@ private:
         if (startsWith ("<![CDATA["))
             return skipPast (pos + 9, "]]>");
         if (startsWith ("<?"))
+        {
+            // Only before the first element (the XML declaration): inside an
+            // element the parser loops for ever on one that text follows.
+            if (elements > 0)
+                return false;
             return skipPast (pos + 2, "?>");
+        }
         if (startsWith ("<!"))
             return false; // a document type: its entities expand without limit
         if (startsWith ("</"))

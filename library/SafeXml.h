@@ -3,8 +3,9 @@
 // Reading XML that comes from outside (a host's state block, preset files,
 // the MIDI map): the text is checked before the framework's parser sees it,
 // because that parser recurses once per nesting level, expands entities from
-// a document type without limit and reads numeric character references into
-// plain ints. Binary attributes are checked before they are decoded.
+// a document type without limit, reads numeric character references into
+// plain ints and never finishes on a processing instruction followed by text
+// inside an element. Binary attributes are checked before they are decoded.
 
 #include <cstdint>
 #include <memory>
@@ -22,8 +23,9 @@ constexpr int kMaxXmlElements = 100000;
 constexpr std::int64_t kMaxXmlFileBytes = 256 * 1024 * 1024;
 
 // True when the text nests at most kMaxXmlDepth elements, holds at most
-// kMaxXmlElements elements, has no document type declaration, and every
-// numeric character reference names a valid character.
+// kMaxXmlElements elements, has no document type declaration, no processing
+// instruction after the first element, and every character reference is
+// well formed (numeric ones naming a valid character).
 bool isXmlTextSafe (const char* utf8, std::size_t numBytes) noexcept;
 
 // The framework's parser behind the check above; null when refused or unparsable.

@@ -85,6 +85,7 @@ TEST (HostState, SaveThenRestoreGivesBackTheWholeInstrument)
     EXPECT_EQ (b.sampleMap.sliceSourcePath, a.sampleMap.sliceSourcePath);
     EXPECT_EQ (b.sampleMap.sliceMarkers, a.sampleMap.sliceMarkers);
     EXPECT_EQ (b.sampleMap.sliceBaseNote, 48);
+    EXPECT_EQ (b.sampleEngine.getNumZones(), 3) << "the engine has the restored zones";
 
     EXPECT_EQ (b.currentPattern.load(), 0);
     EXPECT_EQ (b.queuedPattern.load(), -1);
@@ -402,6 +403,7 @@ TEST (HostState, BadBlocksLeaveTheInstrumentUnchanged)
         { "not XML", blockOfText ("ULKA1600 but no markup") },
         { "deep nesting", stateWith (juce::String (deep)) },
         { "document type with entities", blockOfText (laughs) },
+        { "processing instruction followed by text", stateWith ("<PARAM id=\"osc1Level\" value=\"-3\"/><?pi x?>text") },
         { "numeric reference beyond int", stateWith ("<PARAM id=\"osc1Level\" value=\"&#99999999999;\"/>") },
         { "hex reference beyond characters", stateWith ("<PARAM id=\"osc1Level\" value=\"&#xFFFFFFFF;\"/>") },
         { "named reference that never ends", stateWith ("<a>&amp</a><PARAM id=\"osc1Level\" value=\"-3\"/>;") },
