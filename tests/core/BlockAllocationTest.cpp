@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "ProcessorRig.h"
+#include "SampleFixtures.h"
 #include "core/CoreParameterIndices.h"
 
 namespace
@@ -167,6 +168,44 @@ TEST (BlockAllocation, ProcessBlockAllocatesNothing)
             EXPECT_EQ (allocations, 0) << "rate " << rate << ", block " << blockSize;
         }
     }
+}
+
+TEST (BlockAllocation, VoicesThatFindASampleZoneAllocateNothing)
+{
+    ulka::test::TempFolder temp;
+    // A long name: the zone copy a voice takes must still fit its reserved room.
+    const std::string name = std::string (200, 'k') + ".wav";
+    ASSERT_TRUE (ulka::test::writeWav (temp.file (name.c_str()), { ulka::test::sineWave (44100, 220.0, 44100.0, 0.5f) }));
+    ProcessorRig rig;
+    rig.p().voicePool.setListener (nullptr);
+    ASSERT_EQ (rig.p().addZoneFromFile (temp.path (name.c_str()), 0, 127, 60), 0);
+    setParameter (rig.p(), "sampleOn", 1.0f);
+    setParameter (rig.p(), "seqOn", 0.0f);
+    rig.block (64);
+
+    juce::MidiBuffer midi;
+    midi.ensureSize (1024);
+    juce::AudioBuffer<float> buffer (2, 256);
+    long allocations = 0;
+    float peak = 0.0f;
+    for (int b = 0; b < 100; ++b)
+    {
+        midi.clear();
+        midi.addEvent (juce::MidiMessage::noteOn (1, 40 + b % 40, (juce::uint8) 90), 0);
+        midi.addEvent (juce::MidiMessage::noteOff (1, 40 + (b + 20) % 40), 128);
+        {
+            const CountAllocations counter;
+            rig.p().processBlock (buffer, midi);
+            allocations += counter.count();
+        }
+        peak = std::max (peak, buffer.getMagnitude (0, 0, 256));
+    }
+    EXPECT_EQ (allocations, 0);
+    EXPECT_GT (peak, 0.0f); // the voices did play
+    int withSample = 0;
+    for (int v = 0; v < UlkaProcessor::kNumVoices; ++v)
+        withSample += rig.p().voicePool.voice (v).sampler.sample != nullptr ? 1 : 0;
+    EXPECT_GT (withSample, 0);
 }
 
 TEST (BlockAllocation, TheCounterSeesAnAllocation)
