@@ -7,10 +7,13 @@
 #include "TestSupport.h"
 
 #include "core/CoreParameterIndices.h"
+#include "core/ParameterTable.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 using namespace ulka;
@@ -186,4 +189,51 @@ TEST (SequencedSound, TheYoungestVoicesEffectModulationReachesTheEffectSettings)
     rig.block (512);
     EXPECT_FLOAT_EQ (rig.p().fxModValues[1], 0.5f);
     EXPECT_FLOAT_EQ (rig.p().fxModValues[0], 0.0f);
+}
+
+TEST (SequencedSound, RandomSoundsAndLocksPlayFiniteAndBounded)
+{
+    std::mt19937 rng (1213u);
+    for (int round = 0; round < 4; ++round)
+    {
+        ProcessorRig rig (round % 2 == 0 ? 48000.0 : 44100.0, 512);
+        // Random values for every per-track and effect parameter, the sequencer's own left alone.
+        for (int i = 0; i < kNumParameters; ++i)
+        {
+            if (i >= param::seqOn && i <= param::volume + 2) // sequencer, volume, accuracy, morph time
+                continue;
+            const auto& spec = parameterSpec (i);
+            std::uniform_real_distribution<float> d (spec.start, spec.end);
+            setParameter (rig.p(), kParameterIds[i], d (rng));
+        }
+        setParameter (rig.p(), "volume", 0.0f);
+        rig.block (64);
+        rig.p().initTrackSoundsFromParameters();
+        std::uniform_int_distribution<int> lockParam (0, 176);
+        std::uniform_int_distribution<int> noteDist (24, 100);
+        for (int t = 0; t < kNumTracks; ++t)
+            for (int s = 0; s < 16; s += 1 + t % 3)
+            {
+                auto& step = rig.step (t, s);
+                step.noteTrig = (s + t) % 5 != 4 ? 1 : 0;
+                step.lockTrig = 1;
+                step.notes[0] = (std::int8_t)noteDist (rng);
+                step.slide = (std::uint8_t) (s % 6 == 5);
+                for (int k = 0; k < 6; ++k)
+                {
+                    const int p = lockParam (rng);
+                    const auto& spec = parameterSpec (p);
+                    std::uniform_real_distribution<float> d (spec.start, spec.end);
+                    step.setLock (p, d (rng));
+                }
+            }
+        rig.startSequencer();
+        const auto out = collect (rig, 96000, 512);
+        ASSERT_TRUE (allFinite (out)) << round;
+        float peak = 0.0f;
+        for (float x : out)
+            peak = std::max (peak, std::abs (x));
+        EXPECT_LT (peak, 64.0f) << round;
+        EXPECT_GT (peak, 1.0e-4f) << round; // and they do play
+    }
 }
