@@ -232,6 +232,17 @@ class FactoryBankLoad : public PresetRig
 {
 };
 
+TEST_F (FactoryBankLoad, TheProcessorsManagerListsTheEmbeddedBank)
+{
+    EXPECT_EQ (manager().getUserFolder(), PresetManager::getDefaultUserFolder());
+    ASSERT_GE ((int)manager().getEntries().size(), kPresets);
+    for (int i = 0; i < kPresets; ++i)
+    {
+        EXPECT_TRUE (manager().getEntries()[(size_t)i].isFactory);
+        EXPECT_EQ (manager().getEntries()[(size_t)i].name, presets()[i]["name"].toString());
+    }
+}
+
 TEST_F (FactoryBankLoad, EveryPresetLoadsIntoTheInstrument)
 {
     processor.presetManager.reset();
