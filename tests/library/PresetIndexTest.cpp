@@ -169,6 +169,21 @@ TEST_F (PresetIndexTest, DeletingAFactoryEntryFailsAndAUserFileGoes)
     EXPECT_EQ (manager().getCurrentPresetName(), "Deep Bass");
 }
 
+TEST_F (PresetIndexTest, AFileThatCannotBeRemovedIsReported)
+{
+    // Listed as a file, then turned into a folder with content, which neither
+    // the recycle bin (there is none in this home folder) nor a delete takes.
+    const int index = indexOf ("Mine");
+    const auto file = folder.getChildFile ("Mine.ulka");
+    ASSERT_TRUE (file.deleteFile());
+    ASSERT_TRUE (file.createDirectory());
+    ASSERT_TRUE (file.getChildFile ("inside").replaceWithText ("x"));
+
+    EXPECT_EQ (manager().deletePreset (index).getErrorMessage(), "Could not remove Mine.ulka");
+    EXPECT_EQ (manager().getEntries().size(), 5u);
+    file.deleteRecursively();
+}
+
 TEST_F (PresetIndexTest, DeeplyNestedAndGarbageFilesAreListedAndRefuseToLoad)
 {
     juce::String deep;
