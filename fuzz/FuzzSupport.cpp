@@ -20,6 +20,9 @@ void writeSeed (const juce::String& name, const juce::MemoryBlock& data)
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     // The processor needs a message manager; it lives as long as the process.
-    static juce::ScopedJuceInitialiser_GUI juce;
+    // Never destroyed: at exit its shutdown would run after the framework's
+    // own static list of objects to delete is gone, and free that list twice.
+    static auto* initialiser = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused (initialiser);
     return 0;
 }

@@ -33,8 +33,7 @@ void writeSeeds()
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     writeSeeds();
-    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size);
-    if (auto xml = ulka::parseXmlSafely (text))
+    if (auto xml = ulka::parseXmlBytesSafely (data, size))
     {
         const auto tree = ulka::valueTreeFromXmlSafely (*xml, 1 << 20);
         (void) tree.getNumChildren();

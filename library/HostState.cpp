@@ -16,6 +16,7 @@
 #include "library/RecordSanitising.h"
 #include "library/SafeXml.h"
 #include "library/SampleMapState.h"
+#include "library/SoundEditScope.h"
 #include "library/StateParameters.h"
 
 namespace
@@ -129,146 +130,169 @@ bool preparePatterns (juce::ValueTree& tree, RestorePlan& plan)
 //==============================================================================
 void UlkaProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    auto state = parameters.copyState();
+    const auto save = [this, &destData] {
+        auto state = parameters.copyState();
 
-    // While a step is held the parameters show its locks; the instrument's own
-    // values are the ones kept aside for the hold.
-    if (lockEditActive.load())
+        // While a step is held the parameters show its locks; the instrument's own
+        // values are the ones kept aside for the hold.
+        if (lockEditActive.load())
+        {
+            float own[ulka::kNumParameters];
+            for (int i = 0; i < ulka::kNumParameters; ++i)
+                own[i] = lockEditBackup[(size_t) i].load();
+            ulka::writeParameterValues (state, own);
+        }
+
+        takeChild (state, kSample);
+        juce::ValueTree sample (kSample);
+        ulka::writeSampleMap (sampleMap, sample);
+        state.appendChild (sample, nullptr);
+
+        storeCurrentPattern();
+
+        // Copied under the locks (the count with the records), compressed outside
+        // them so the audio thread never waits for the compression.
+        juce::MemoryBlock packed;
+        int current = 0;
+        for (;;)
+        {
+            packed.setSize ((size_t) ulka::packedBankBytes (ulka::countPatternSlots (patternBank)));
+            const juce::SpinLock::ScopedLockType tracks (tracksLock);
+            const juce::SpinLock::ScopedLockType sounds (soundsLock);
+            current = currentPattern.load();
+            if (ulka::writePackedBank (patternBank, packed))
+                break;
+        }
+        const auto compressed = ulka::compressPackedBank (packed);
+
+        takeChild (state, kPatterns);
+        juce::ValueTree patterns (kPatterns);
+        patterns.setProperty (kCurrent, current, nullptr);
+        patterns.setProperty (kRaw, (int) packed.getSize(), nullptr);
+        patterns.setProperty (kData, compressed, nullptr);
+        state.appendChild (patterns, nullptr);
+
+        destData.reset();
+        if (auto xml = state.createXml())
+            copyXmlToBinary (*xml, destData);
+    };
+
+    // Nothing may be thrown back into the host: a save that fails hands over nothing.
+    try
     {
-        float own[ulka::kNumParameters];
-        for (int i = 0; i < ulka::kNumParameters; ++i)
-            own[i] = lockEditBackup[(size_t) i].load();
-        ulka::writeParameterValues (state, own);
+        save();
     }
-
-    takeChild (state, kSample);
-    juce::ValueTree sample (kSample);
-    ulka::writeSampleMap (sampleMap, sample);
-    state.appendChild (sample, nullptr);
-
-    storeCurrentPattern();
-
-    // Copied under the locks (the count with the records), compressed outside
-    // them so the audio thread never waits for the compression.
-    juce::MemoryBlock packed;
-    int current = 0;
-    for (;;)
+    catch (...)
     {
-        packed.setSize ((size_t) ulka::packedBankBytes (ulka::countPatternSlots (patternBank)));
-        const juce::SpinLock::ScopedLockType tracks (tracksLock);
-        const juce::SpinLock::ScopedLockType sounds (soundsLock);
-        current = currentPattern.load();
-        if (ulka::writePackedBank (patternBank, packed))
-            break;
+        destData.reset();
     }
-    const auto compressed = ulka::compressPackedBank (packed);
-
-    takeChild (state, kPatterns);
-    juce::ValueTree patterns (kPatterns);
-    patterns.setProperty (kCurrent, current, nullptr);
-    patterns.setProperty (kRaw, (int) packed.getSize(), nullptr);
-    patterns.setProperty (kData, compressed, nullptr);
-    state.appendChild (patterns, nullptr);
-
-    destData.reset();
-    if (auto xml = state.createXml())
-        copyXmlToBinary (*xml, destData);
 }
 
 void UlkaProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    auto xml = ulka::parseXmlStateBlock (data, sizeInBytes);
-    if (xml == nullptr || ! ulka::hasTagNameIgnoringCase (*xml, kStateType))
-        return;
-    xml->setTagName (kStateType); // the tree keeps the type the value tree state expects
+    const auto restore = [this, data, sizeInBytes] {
+        auto xml = ulka::parseXmlStateBlock (data, sizeInBytes);
+        if (xml == nullptr || ! ulka::hasTagNameIgnoringCase (*xml, kStateType))
+            return;
+        xml->setTagName (kStateType); // the tree keeps the type the value tree state expects
 
-    RestorePlan plan;
-    plan.parameters = ulka::valueTreeFromXmlSafely (*xml, kMaxBinaryBytes);
-    if (! plan.parameters.isValid())
-        return;
-    auto& tree = plan.parameters;
+        RestorePlan plan;
+        plan.parameters = ulka::valueTreeFromXmlSafely (*xml, kMaxBinaryBytes);
+        if (! plan.parameters.isValid())
+            return;
+        auto& tree = plan.parameters;
 
-    prepareSequence (tree, plan);
-    if (const auto sample = takeChild (tree, kSample); sample.isValid())
-        plan.sampleMap = ulka::readSampleMap (sample);
-    prepareKit (tree, plan);
-    if (! preparePatterns (tree, plan))
-        return;
+        prepareSequence (tree, plan);
+        if (const auto sample = takeChild (tree, kSample); sample.isValid())
+            plan.sampleMap = ulka::readSampleMap (sample);
+        prepareKit (tree, plan);
+        if (! preparePatterns (tree, plan))
+            return;
 
-    float current[ulka::kNumParameters];
-    for (int i = 0; i < ulka::kNumParameters; ++i)
-        current[i] = getParameterValue (i);
-    ulka::sanitiseParameterChildren (tree, current);
-
-    //==========================================================================
-    // From here on the block is taken.
-    beginSoundEdit();
-
-    if (plan.sequence != nullptr)
-    {
-        const juce::SpinLock::ScopedLockType tracks (tracksLock);
-        workingPattern = *plan.sequence;
-    }
-
-    sampleMap = std::move (plan.sampleMap);
-    syncSampleEngine(); // decodes the zones' files here, on the calling thread
-
-    restoredPatterns = plan.patterns;
-
-    // The restored values are the instrument's own, never locks of a held step
-    // or of live recording.
-    const bool wasSuppressed = suppressLockRecording.exchange (true);
-    parameters.replaceState (tree);
-    suppressLockRecording.store (wasSuppressed);
-
-    // A step held across the restore goes back to the restored values when released.
-    if (lockEditActive.load())
+        float current[ulka::kNumParameters];
         for (int i = 0; i < ulka::kNumParameters; ++i)
-            lockEditBackup[(size_t) i].store (getParameterValue (i));
+            current[i] = getParameterValue (i);
+        ulka::sanitiseParameterChildren (tree, current);
 
-    const float trackValue = getParameterValue (ulka::param::seqTrack);
-    const int track = std::isfinite (trackValue) ? (int) juce::jlimit (0.0f, 7.0f, std::trunc (trackValue)) : 0;
-    editedTrack.store (track);
+        //==========================================================================
+        // From here on the block is taken.
+        const ulka::SoundEditScope soundEdit (*this);
 
-    if (plan.kit != nullptr)
-    {
-        const juce::SpinLock::ScopedLockType sounds (soundsLock);
-        for (int t = 0; t < ulka::kNumTracks; ++t)
-            std::copy (plan.kit->values[t], plan.kit->values[t] + ulka::kNumParameters, trackSoundValues[t].values);
-        for (int i = 0; i < ulka::kNumParameters; ++i)
-            if (ulka::isPerTrackParameter (i))
-                trackSoundValues[track].values[i] = getParameterValue (i);
-    }
-    else
-    {
-        initTrackSoundsFromParameters();
-    }
-
-    // The new bank goes in under both locks; the old slots are freed after.
-    const int slot = plan.currentPattern;
-    const bool slotGiven = plan.bank[(size_t) slot] != nullptr;
-    if (! slotGiven)
-        plan.bank[(size_t) slot] = ulka::createPatternSlot();
-    {
-        const juce::SpinLock::ScopedLockType tracks (tracksLock);
-        const juce::SpinLock::ScopedLockType sounds (soundsLock);
-        std::swap (patternBank, plan.bank);
-        currentPattern.store (slot);
-        queuedPattern.store (-1);
-        soundPushPending.store (false);
-        if (slotGiven)
+        if (plan.sequence != nullptr)
         {
-            const auto& restored = *patternBank[(size_t) slot];
-            workingPattern = restored.pattern;
-            for (int t = 0; t < ulka::kNumTracks; ++t)
-                trackSoundValues[t] = restored.sounds[t];
+            const juce::SpinLock::ScopedLockType tracks (tracksLock);
+            workingPattern = *plan.sequence;
         }
+
+        sampleMap = std::move (plan.sampleMap);
+        syncSampleEngine(); // decodes the zones' files here, on the calling thread
+
+        restoredPatterns = plan.patterns;
+
+        // The restored values are the instrument's own, never locks of a held step
+        // or of live recording.
+        const bool wasSuppressed = suppressLockRecording.exchange (true);
+        parameters.replaceState (tree);
+        suppressLockRecording.store (wasSuppressed);
+
+        // A step held across the restore goes back to the restored values when released.
+        if (lockEditActive.load())
+            for (int i = 0; i < ulka::kNumParameters; ++i)
+                lockEditBackup[(size_t) i].store (getParameterValue (i));
+
+        const float trackValue = getParameterValue (ulka::param::seqTrack);
+        const int track = std::isfinite (trackValue) ? (int) juce::jlimit (0.0f, 7.0f, std::trunc (trackValue)) : 0;
+        editedTrack.store (track);
+
+        if (plan.kit != nullptr)
+        {
+            const juce::SpinLock::ScopedLockType sounds (soundsLock);
+            for (int t = 0; t < ulka::kNumTracks; ++t)
+                std::copy (plan.kit->values[t], plan.kit->values[t] + ulka::kNumParameters, trackSoundValues[t].values);
+            for (int i = 0; i < ulka::kNumParameters; ++i)
+                if (ulka::isPerTrackParameter (i))
+                    trackSoundValues[track].values[i] = getParameterValue (i);
+        }
+        else
+        {
+            initTrackSoundsFromParameters();
+        }
+
+        // The new bank goes in under both locks; the old slots are freed after.
+        const int slot = plan.currentPattern;
+        const bool slotGiven = plan.bank[(size_t) slot] != nullptr;
+        if (! slotGiven)
+            plan.bank[(size_t) slot] = ulka::createPatternSlot();
+        {
+            const juce::SpinLock::ScopedLockType tracks (tracksLock);
+            const juce::SpinLock::ScopedLockType sounds (soundsLock);
+            std::swap (patternBank, plan.bank);
+            currentPattern.store (slot);
+            queuedPattern.store (-1);
+            soundPushPending.store (false);
+            if (slotGiven)
+            {
+                const auto& restored = *patternBank[(size_t) slot];
+                workingPattern = restored.pattern;
+                for (int t = 0; t < ulka::kNumTracks; ++t)
+                    trackSoundValues[t] = restored.sounds[t];
+            }
+        }
+        for (auto& old : plan.bank)
+            old.reset();
+
+        if (! slotGiven)
+            storeCurrentPattern();
+
+    };
+
+    // Nothing may be thrown back into the host. Everything that can fail on
+    // the way in fails before the instrument is changed.
+    try
+    {
+        restore();
     }
-    for (auto& old : plan.bank)
-        old.reset();
-
-    if (! slotGiven)
-        storeCurrentPattern();
-
-    endSoundEdit();
+    catch (...)
+    {
+    }
 }

@@ -32,6 +32,36 @@ int hexValue (char c) noexcept
     return -1;
 }
 
+// Strict UTF-8: the parser's character reader runs past the end of the text
+// on a lead byte whose continuation bytes are missing.
+bool isValidUtf8 (const char* text, std::size_t size) noexcept
+{
+    const auto* p = reinterpret_cast<const unsigned char*> (text);
+    std::size_t i = 0;
+    while (i < size)
+    {
+        const unsigned c = p[i];
+        int extra = 0;
+        if (c < 0x80)
+            extra = 0;
+        else if (c >= 0xc2 && c <= 0xdf)
+            extra = 1;
+        else if (c >= 0xe0 && c <= 0xef)
+            extra = 2;
+        else if (c >= 0xf0 && c <= 0xf4)
+            extra = 3;
+        else
+            return false;
+        if (size - i <= (std::size_t) extra)
+            return extra == 0;
+        for (int k = 1; k <= extra; ++k)
+            if ((p[i + (std::size_t) k] & 0xc0) != 0x80)
+                return false;
+        i += (std::size_t) extra + 1;
+    }
+    return true;
+}
+
 class Scanner
 {
 public:
@@ -274,7 +304,7 @@ juce::ValueTree convert (const juce::XmlElement& xml, std::size_t maxBinaryBytes
 
 bool isXmlTextSafe (const char* utf8, std::size_t numBytes) noexcept
 {
-    if (utf8 == nullptr)
+    if (utf8 == nullptr || ! isValidUtf8 (utf8, numBytes))
         return false;
     return Scanner (utf8, numBytes).run();
 }
@@ -286,11 +316,33 @@ std::unique_ptr<juce::XmlElement> parseXmlSafely (const juce::String& text)
     return juce::parseXML (text);
 }
 
+std::unique_ptr<juce::XmlElement> parseXmlBytesSafely (const void* data, std::size_t numBytes)
+{
+    // The framework's own string making reads past invalid UTF-8 too, so the
+    // bytes are checked before they become a string.
+    const auto* text = static_cast<const char*> (data);
+    if (text == nullptr || numBytes == 0 || numBytes > (std::size_t) kMaxXmlFileBytes)
+        return {};
+    if (numBytes >= 3 && std::memcmp (text, "\xef\xbb\xbf", 3) == 0)
+    {
+        text += 3;
+        numBytes -= 3;
+    }
+    if (const void* zero = std::memchr (text, 0, numBytes))
+        numBytes = (std::size_t) (static_cast<const char*> (zero) - text);
+    if (numBytes == 0 || ! isValidUtf8 (text, numBytes))
+        return {};
+    return parseXmlSafely (juce::String::fromUTF8 (text, (int) numBytes));
+}
+
 std::unique_ptr<juce::XmlElement> parseXmlFileSafely (const juce::File& file)
 {
     if (! file.existsAsFile() || file.getSize() > kMaxXmlFileBytes)
         return {};
-    return parseXmlSafely (file.loadFileAsString());
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes))
+        return {};
+    return parseXmlBytesSafely (bytes.getData(), bytes.getSize());
 }
 
 std::unique_ptr<juce::XmlElement> parseXmlStateBlock (const void* data, int sizeInBytes)
@@ -303,7 +355,7 @@ std::unique_ptr<juce::XmlElement> parseXmlStateBlock (const void* data, int size
     if (length <= 0)
         return {};
     const auto available = juce::jmin ((std::int64_t) sizeInBytes - 8, length);
-    return parseXmlSafely (juce::String::fromUTF8 (static_cast<const char*> (data) + 8, (int) available));
+    return parseXmlBytesSafely (static_cast<const char*> (data) + 8, (std::size_t) available);
 }
 
 bool hasTagNameIgnoringCase (const juce::XmlElement& element, juce::StringRef name) noexcept

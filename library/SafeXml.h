@@ -22,7 +22,7 @@ constexpr int kMaxXmlElements = 100000;
 // Largest file read as XML.
 constexpr std::int64_t kMaxXmlFileBytes = 256 * 1024 * 1024;
 
-// True when the text nests at most kMaxXmlDepth elements, holds at most
+// True when the text is valid UTF-8, nests at most kMaxXmlDepth elements, holds at most
 // kMaxXmlElements elements, has no document type declaration, no processing
 // instruction after the first element, and every character reference is
 // well formed (numeric ones naming a valid character).
@@ -30,6 +30,9 @@ bool isXmlTextSafe (const char* utf8, std::size_t numBytes) noexcept;
 
 // The framework's parser behind the check above; null when refused or unparsable.
 std::unique_ptr<juce::XmlElement> parseXmlSafely (const juce::String& text);
+// The same for raw bytes (UTF-8, an optional byte-order mark, up to the first
+// zero byte); use this rather than making a string from unchecked bytes.
+std::unique_ptr<juce::XmlElement> parseXmlBytesSafely (const void* data, std::size_t numBytes);
 std::unique_ptr<juce::XmlElement> parseXmlFileSafely (const juce::File& file);
 
 // The XML of a block made by juce::AudioProcessor::copyXmlToBinary, read safely.

@@ -389,6 +389,15 @@ TEST (HostState, BadBlocksLeaveTheInstrumentUnchanged)
     auto nanValue = readBlockXml (good);
     nanValue->getChildByAttribute ("id", "osc2Level")->setAttribute ("value", "nan");
 
+    // A lead byte without its continuation bytes inside an attribute value.
+    auto invalidUtf8 = stateWith ("<PARAM id=\"osc1Level\" value=\"-3X\"/>");
+    {
+        auto* bytes = static_cast<char*> (invalidUtf8.getData());
+        for (size_t i = 8; i + 1 < invalidUtf8.getSize(); ++i)
+            if (bytes[i] == 'X')
+                bytes[i] = (char) 0xf0;
+    }
+
     struct Case
     {
         const char* what;
@@ -401,6 +410,7 @@ TEST (HostState, BadBlocksLeaveTheInstrumentUnchanged)
         { "wrong magic", wrongMagic },
         { "wrong root", stateWith ("<PARAM id=\"osc1Level\" value=\"-3\"/>", "OTHER") },
         { "not XML", blockOfText ("ULKA1600 but no markup") },
+        { "invalid UTF-8", invalidUtf8 },
         { "deep nesting", stateWith (juce::String (deep)) },
         { "document type with entities", blockOfText (laughs) },
         { "processing instruction followed by text", stateWith ("<PARAM id=\"osc1Level\" value=\"-3\"/><?pi x?>text") },
