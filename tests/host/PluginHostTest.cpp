@@ -73,8 +73,13 @@ TEST_F (HostedPlugin, ShowsItsParametersWithNamesAndTexts)
     const auto params = ownParameters (*plugin);
     for (int i = 0; i < ulka::kNumParameters; ++i)
         ASSERT_EQ (params.count (ulka::kParameterNames[i]), 1u) << ulka::kParameterNames[i];
-    // Besides ours only the client's bypass and program parameters.
-    EXPECT_LE (plugin->getParameters().size(), ulka::kNumParameters + 2);
+    // Besides ours only the client's bypass and program parameters, and the
+    // parameters through which VST3 hosts deliver MIDI controllers.
+    int others = 0;
+    for (auto* param : plugin->getParameters())
+        if (! param->getName (1024).startsWith ("MIDI CC "))
+            ++others;
+    EXPECT_LE (others, ulka::kNumParameters + 2);
 
     struct Case
     {
