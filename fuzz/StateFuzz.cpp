@@ -45,9 +45,9 @@ void writeSeeds (UlkaProcessor& p)
     zone.file = "/nowhere/kick.wav";
     zone.name = "kick";
     zone.loopEnd = 100;
-    rich.sampleMap.zones = { zone, zone };
-    rich.sampleMap.sliceMarkers = { 0, 4410 };
-    for (const int index : { 5, 127 })
+    rich.sampleMap.zones = {zone, zone};
+    rich.sampleMap.sliceMarkers = {0, 4410};
+    for (const int index : {5, 127})
     {
         auto slot = ulka::createPatternSlot();
         slot->pattern.tracks[1].steps[0].noteTrig = 1;
@@ -55,7 +55,7 @@ void writeSeeds (UlkaProcessor& p)
         slot->pattern.tracks[1].steps[0].setLock (150, 0.5f);
         const juce::SpinLock::ScopedLockType tracks (rich.tracksLock);
         const juce::SpinLock::ScopedLockType sounds (rich.soundsLock);
-        rich.patternBank[(size_t) index] = std::move (slot);
+        rich.patternBank[(size_t)index] = std::move (slot);
     }
     {
         const juce::SpinLock::ScopedLockType tracks (rich.tracksLock);
@@ -73,7 +73,7 @@ void writeSeeds (UlkaProcessor& p)
         {
             for (int s = 0; s < 64; ++s)
             {
-                ulka::Step304 step {};
+                ulka::Step304 step{};
                 step.head[0] = 1;
                 step.head[2] = 60;
                 step.head[6] = 100;
@@ -97,14 +97,15 @@ void writeSeeds (UlkaProcessor& p)
         for (int i = 0; i < 32; ++i)
             out.writeFloat (0.5f);
     }
-    ulka::fuzz::writeSeed ("older-blocks", stateText ("<PARAM id=\"seqLength\" value=\"1\"/><seq base64:data=\""
-                                                      + seq.toBase64Encoding() + "\"/><kit base64:data=\""
-                                                      + kit.toBase64Encoding() + "\"/>"));
+    ulka::fuzz::writeSeed ("older-blocks", stateText ("<PARAM id=\"seqLength\" value=\"1\"/><seq base64:data=\"" +
+                                                      seq.toBase64Encoding() + "\"/><kit base64:data=\"" +
+                                                      kit.toBase64Encoding() + "\"/>"));
 }
 
 UlkaProcessor& processor()
 {
-    static UlkaProcessor* p = [] {
+    static UlkaProcessor* p = []
+    {
         auto* made = new UlkaProcessor();
         made->prepareToPlay (48000.0, 256);
         writeSeeds (*made);
@@ -115,10 +116,10 @@ UlkaProcessor& processor()
 
 bool stepIsSafe (const ulka::Step& step)
 {
-    if (step.lockCount < 0 || step.lockCount > ulka::kMaxLocks || ! std::isfinite (step.length))
+    if (step.lockCount < 0 || step.lockCount > ulka::kMaxLocks || !std::isfinite (step.length))
         return false;
     for (int i = 0; i < step.lockCount; ++i)
-        if (step.lockParam[i] < 0 || step.lockParam[i] >= ulka::kNumParameters || ! std::isfinite (step.lockValue[i]))
+        if (step.lockParam[i] < 0 || step.lockParam[i] >= ulka::kNumParameters || !std::isfinite (step.lockValue[i]))
             return false;
     return true;
 }
@@ -127,7 +128,7 @@ bool patternIsSafe (const ulka::Pattern& pattern)
 {
     for (const auto& track : pattern.tracks)
         for (const auto& step : track.steps)
-            if (! stepIsSafe (step))
+            if (!stepIsSafe (step))
                 return false;
     return true;
 }
@@ -135,7 +136,7 @@ bool patternIsSafe (const ulka::Pattern& pattern)
 bool soundIsSafe (const ulka::TrackSound& sound)
 {
     for (const float value : sound.values)
-        if (! std::isfinite (value))
+        if (!std::isfinite (value))
             return false;
     return true;
 }
@@ -143,26 +144,26 @@ bool soundIsSafe (const ulka::TrackSound& sound)
 // What a restore leaves behind is something every reader can use.
 void checkRecords (UlkaProcessor& p)
 {
-    if (! patternIsSafe (p.workingPattern))
+    if (!patternIsSafe (p.workingPattern))
         __builtin_trap();
     for (const auto& sound : p.trackSoundValues)
-        if (! soundIsSafe (sound))
+        if (!soundIsSafe (sound))
             __builtin_trap();
     const int current = p.currentPattern.load();
-    if (current < 0 || current >= ulka::kNumPatternSlots || p.patternBank[(size_t) current] == nullptr)
+    if (current < 0 || current >= ulka::kNumPatternSlots || p.patternBank[(size_t)current] == nullptr)
         __builtin_trap();
     for (const auto& slot : p.patternBank)
     {
         if (slot == nullptr)
             continue;
-        if (! patternIsSafe (slot->pattern))
+        if (!patternIsSafe (slot->pattern))
             __builtin_trap();
         for (const auto& sound : slot->sounds)
-            if (! soundIsSafe (sound))
+            if (!soundIsSafe (sound))
                 __builtin_trap();
     }
     for (int i = 0; i < ulka::kNumParameters; ++i)
-        if (! std::isfinite (p.getParameterValue (i)))
+        if (!std::isfinite (p.getParameterValue (i)))
             __builtin_trap();
 }
 } // namespace
@@ -170,7 +171,7 @@ void checkRecords (UlkaProcessor& p)
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     auto& p = processor();
-    p.setStateInformation (data, (int) size);
+    p.setStateInformation (data, (int)size);
     checkRecords (p);
 
     juce::MemoryBlock saved;

@@ -32,14 +32,15 @@ const juce::Identifier kRaw ("raw");
 
 // The largest binary value a real state holds: the full bank compressed, with
 // room for what zlib adds to data it cannot shrink.
-constexpr std::size_t kMaxBinaryBytes = (std::size_t) (ulka::kMaxPackedBankBytes + ulka::kMaxPackedBankBytes / 1000 + 4096);
+constexpr std::size_t kMaxBinaryBytes =
+    (std::size_t) (ulka::kMaxPackedBankBytes + ulka::kMaxPackedBankBytes / 1000 + 4096);
 
 int readClampedInt (const juce::ValueTree& tree, const juce::Identifier& name, int fallback, int lo, int hi)
 {
     double value = 0.0;
-    if (! ulka::readFiniteNumber (tree.getProperty (name), value))
+    if (!ulka::readFiniteNumber (tree.getProperty (name), value))
         return juce::jlimit (lo, hi, fallback);
-    return (int) juce::jlimit ((double) lo, (double) hi, std::trunc (value));
+    return (int)juce::jlimit ((double)lo, (double)hi, std::trunc (value));
 }
 
 // Takes the first child of the type out of the tree (further ones of the same
@@ -78,10 +79,11 @@ bool prepareSequence (juce::ValueTree& tree, RestorePlan& plan)
         return false;
 
     ulka::OldSequenceSettings settings;
-    settings.lengthSetting = (int) juce::jlimit (0.0, 3.0, std::trunc (ulka::readParameterChild (tree, "seqLength", 0.0)));
-    settings.scale = (int) juce::jlimit (0.0, 2.0, std::trunc (ulka::readParameterChild (tree, "seqScale", 1.0)));
+    settings.lengthSetting =
+        (int)juce::jlimit (0.0, 3.0, std::trunc (ulka::readParameterChild (tree, "seqLength", 0.0)));
+    settings.scale = (int)juce::jlimit (0.0, 2.0, std::trunc (ulka::readParameterChild (tree, "seqScale", 1.0)));
     auto pattern = std::make_unique<ulka::Pattern>();
-    if (! ulka::convertSequenceBlock (data->getData(), data->getSize(), settings, *pattern))
+    if (!ulka::convertSequenceBlock (data->getData(), data->getSize(), settings, *pattern))
         return false;
     ulka::sanitisePattern (*pattern);
     plan.sequence = std::move (pattern);
@@ -95,11 +97,11 @@ void prepareKit (juce::ValueTree& tree, RestorePlan& plan)
     if (data == nullptr)
         return;
     auto rows = std::make_unique<ulka::KitRows>();
-    if (! ulka::readKitBlock (data->getData(), data->getSize(), *rows))
+    if (!ulka::readKitBlock (data->getData(), data->getSize(), *rows))
         return;
     for (auto& row : rows->values)
         for (int i = 0; i < ulka::kNumParameters; ++i)
-            if (! std::isfinite (row[i]))
+            if (!std::isfinite (row[i]))
                 row[i] = ulka::sanitiseParameterValue (i, row[i]);
     plan.kit = std::move (rows);
 }
@@ -108,7 +110,7 @@ void prepareKit (juce::ValueTree& tree, RestorePlan& plan)
 bool preparePatterns (juce::ValueTree& tree, RestorePlan& plan)
 {
     const auto patterns = takeChild (tree, kPatterns);
-    if (! patterns.isValid())
+    if (!patterns.isValid())
         return true;
 
     plan.patterns = patterns.createCopy();
@@ -119,18 +121,19 @@ bool preparePatterns (juce::ValueTree& tree, RestorePlan& plan)
         return false;
     double raw = 0.0;
     const auto limit = ulka::readFiniteNumber (patterns.getProperty (kRaw), raw) && raw > 0.0
-                         ? (std::int64_t) juce::jmin (raw, (double) ulka::kMaxPackedBankBytes)
-                         : std::int64_t (0);
+                           ? (std::int64_t)juce::jmin (raw, (double)ulka::kMaxPackedBankBytes)
+                           : std::int64_t (0);
     juce::MemoryBlock packed;
-    return ulka::decompressPackedBank (data->getData(), data->getSize(), limit, packed)
-        && ulka::unpackPatternBank (packed.getData(), packed.getSize(), plan.bank);
+    return ulka::decompressPackedBank (data->getData(), data->getSize(), limit, packed) &&
+           ulka::unpackPatternBank (packed.getData(), packed.getSize(), plan.bank);
 }
 } // namespace
 
 //==============================================================================
 void UlkaProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    const auto save = [this, &destData] {
+    const auto save = [this, &destData]
+    {
         auto state = parameters.copyState();
 
         // While a step is held the parameters show its locks; the instrument's own
@@ -139,7 +142,7 @@ void UlkaProcessor::getStateInformation (juce::MemoryBlock& destData)
         {
             float own[ulka::kNumParameters];
             for (int i = 0; i < ulka::kNumParameters; ++i)
-                own[i] = lockEditBackup[(size_t) i].load();
+                own[i] = lockEditBackup[(size_t)i].load();
             ulka::writeParameterValues (state, own);
         }
 
@@ -156,7 +159,7 @@ void UlkaProcessor::getStateInformation (juce::MemoryBlock& destData)
         int current = 0;
         for (;;)
         {
-            packed.setSize ((size_t) ulka::packedBankBytes (ulka::countPatternSlots (patternBank)));
+            packed.setSize ((size_t)ulka::packedBankBytes (ulka::countPatternSlots (patternBank)));
             const juce::SpinLock::ScopedLockType tracks (tracksLock);
             const juce::SpinLock::ScopedLockType sounds (soundsLock);
             current = currentPattern.load();
@@ -168,7 +171,7 @@ void UlkaProcessor::getStateInformation (juce::MemoryBlock& destData)
         takeChild (state, kPatterns);
         juce::ValueTree patterns (kPatterns);
         patterns.setProperty (kCurrent, current, nullptr);
-        patterns.setProperty (kRaw, (int) packed.getSize(), nullptr);
+        patterns.setProperty (kRaw, (int)packed.getSize(), nullptr);
         patterns.setProperty (kData, compressed, nullptr);
         state.appendChild (patterns, nullptr);
 
@@ -190,15 +193,16 @@ void UlkaProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void UlkaProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto restore = [this, data, sizeInBytes] {
+    const auto restore = [this, data, sizeInBytes]
+    {
         auto xml = ulka::parseXmlStateBlock (data, sizeInBytes);
-        if (xml == nullptr || ! ulka::hasTagNameIgnoringCase (*xml, kStateType))
+        if (xml == nullptr || !ulka::hasTagNameIgnoringCase (*xml, kStateType))
             return;
         xml->setTagName (kStateType); // the tree keeps the type the value tree state expects
 
         RestorePlan plan;
         plan.parameters = ulka::valueTreeFromXmlSafely (*xml, kMaxBinaryBytes);
-        if (! plan.parameters.isValid())
+        if (!plan.parameters.isValid())
             return;
         auto& tree = plan.parameters;
 
@@ -206,7 +210,7 @@ void UlkaProcessor::setStateInformation (const void* data, int sizeInBytes)
         if (const auto sample = takeChild (tree, kSample); sample.isValid())
             plan.sampleMap = ulka::readSampleMap (sample);
         prepareKit (tree, plan);
-        if (! preparePatterns (tree, plan))
+        if (!preparePatterns (tree, plan))
             return;
 
         float current[ulka::kNumParameters];
@@ -238,10 +242,10 @@ void UlkaProcessor::setStateInformation (const void* data, int sizeInBytes)
         // A step held across the restore goes back to the restored values when released.
         if (lockEditActive.load())
             for (int i = 0; i < ulka::kNumParameters; ++i)
-                lockEditBackup[(size_t) i].store (getParameterValue (i));
+                lockEditBackup[(size_t)i].store (getParameterValue (i));
 
         const float trackValue = getParameterValue (ulka::param::seqTrack);
-        const int track = std::isfinite (trackValue) ? (int) juce::jlimit (0.0f, 7.0f, std::trunc (trackValue)) : 0;
+        const int track = std::isfinite (trackValue) ? (int)juce::jlimit (0.0f, 7.0f, std::trunc (trackValue)) : 0;
         editedTrack.store (track);
 
         if (plan.kit != nullptr)
@@ -260,9 +264,9 @@ void UlkaProcessor::setStateInformation (const void* data, int sizeInBytes)
 
         // The new bank goes in under both locks; the old slots are freed after.
         const int slot = plan.currentPattern;
-        const bool slotGiven = plan.bank[(size_t) slot] != nullptr;
-        if (! slotGiven)
-            plan.bank[(size_t) slot] = ulka::createPatternSlot();
+        const bool slotGiven = plan.bank[(size_t)slot] != nullptr;
+        if (!slotGiven)
+            plan.bank[(size_t)slot] = ulka::createPatternSlot();
         {
             const juce::SpinLock::ScopedLockType tracks (tracksLock);
             const juce::SpinLock::ScopedLockType sounds (soundsLock);
@@ -272,7 +276,7 @@ void UlkaProcessor::setStateInformation (const void* data, int sizeInBytes)
             soundPushPending.store (false);
             if (slotGiven)
             {
-                const auto& restored = *patternBank[(size_t) slot];
+                const auto& restored = *patternBank[(size_t)slot];
                 workingPattern = restored.pattern;
                 for (int t = 0; t < ulka::kNumTracks; ++t)
                     trackSoundValues[t] = restored.sounds[t];
@@ -281,9 +285,8 @@ void UlkaProcessor::setStateInformation (const void* data, int sizeInBytes)
         for (auto& old : plan.bank)
             old.reset();
 
-        if (! slotGiven)
+        if (!slotGiven)
             storeCurrentPattern();
-
     };
 
     // Nothing may be thrown back into the host. Everything that can fail on

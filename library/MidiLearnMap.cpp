@@ -10,13 +10,23 @@ namespace
 const char* const kRootTag = "ULKA1600_MIDI_MAP";
 const char* const kEntryTag = "map";
 
-bool isParameterIndex (int index) noexcept { return index >= 0 && index < kNumParameters; }
-bool isController (int controller) noexcept { return controller >= 0 && controller < MidiLearnMap::kNumControllers; }
+bool isParameterIndex (int index) noexcept
+{
+    return index >= 0 && index < kNumParameters;
+}
+bool isController (int controller) noexcept
+{
+    return controller >= 0 && controller < MidiLearnMap::kNumControllers;
+}
 } // namespace
 
-MidiLearnMap::MidiLearnMap() : MidiLearnMap (defaultFile()) {}
+MidiLearnMap::MidiLearnMap()
+    : MidiLearnMap (defaultFile())
+{
+}
 
-MidiLearnMap::MidiLearnMap (const juce::File& mapFile) : file (mapFile)
+MidiLearnMap::MidiLearnMap (const juce::File& mapFile)
+    : file (mapFile)
 {
     for (auto& entry : paramToCc)
         entry.store (-1);
@@ -35,29 +45,29 @@ juce::File MidiLearnMap::defaultFile()
 
 void MidiLearnMap::load()
 {
-    if (file == juce::File() || ! file.existsAsFile())
+    if (file == juce::File() || !file.existsAsFile())
         return;
 
     const auto xml = parseXmlFileSafely (file);
-    if (xml == nullptr || ! hasTagNameIgnoringCase (*xml, kRootTag))
+    if (xml == nullptr || !hasTagNameIgnoringCase (*xml, kRootTag))
         return;
 
     for (auto* entry : xml->getChildIterator())
     {
-        if (! hasTagNameIgnoringCase (*entry, kEntryTag))
+        if (!hasTagNameIgnoringCase (*entry, kEntryTag))
             continue;
         const auto cc = readIntAttribute (*entry, "cc", -1);
         const int p = findParameterIndex (entry->getStringAttribute ("param"));
-        if (cc < 0 || cc >= kNumControllers || ! isParameterIndex (p))
+        if (cc < 0 || cc >= kNumControllers || !isParameterIndex (p))
             continue;
 
         // A later entry for the same controller or parameter replaces the
         // earlier link in both tables, so they never disagree.
-        const int c = (int) cc;
-        if (const int oldCc = paramToCc[(size_t) p].exchange (c); isController (oldCc))
-            ccToParam[(size_t) oldCc].store (-1);
-        if (const int oldP = ccToParam[(size_t) c].exchange (p); isParameterIndex (oldP) && oldP != p)
-            paramToCc[(size_t) oldP].store (-1);
+        const int c = (int)cc;
+        if (const int oldCc = paramToCc[(size_t)p].exchange (c); isController (oldCc))
+            ccToParam[(size_t)oldCc].store (-1);
+        if (const int oldP = ccToParam[(size_t)c].exchange (p); isParameterIndex (oldP) && oldP != p)
+            paramToCc[(size_t)oldP].store (-1);
     }
 }
 
@@ -70,7 +80,7 @@ void MidiLearnMap::save() const
     root.setAttribute ("plugin", "Qel ORVEL");
     for (int p = 0; p < kNumParameters; ++p)
     {
-        const int cc = paramToCc[(size_t) p].load();
+        const int cc = paramToCc[(size_t)p].load();
         if (cc < 0)
             continue;
         auto* entry = root.createNewChildElement (kEntryTag);
@@ -84,12 +94,12 @@ void MidiLearnMap::save() const
 
 void MidiLearnMap::processController (int controller, int value) noexcept
 {
-    if (! isController (controller))
+    if (!isController (controller))
         return;
 
     if (learnParam.load() == -1)
     {
-        const int p = ccToParam[(size_t) controller].load();
+        const int p = ccToParam[(size_t)controller].load();
         if (p == -1)
             return;
 
@@ -98,7 +108,7 @@ void MidiLearnMap::processController (int controller, int value) noexcept
         if (size1 + size2 < 1)
             return; // full: dropped until the next service
         const int at = size1 > 0 ? start1 : start2;
-        pending[(size_t) at] = { p, (float) juce::jlimit (0, 127, value) / 127.0f };
+        pending[(size_t)at] = {p, (float)juce::jlimit (0, 127, value) / 127.0f};
         fifo.finishedWrite (1);
         return;
     }
@@ -113,12 +123,12 @@ void MidiLearnMap::handlePending (juce::AudioProcessorValueTreeState& parameters
         const int p = learnParam.exchange (-1);
         if (isParameterIndex (p) && isController (c))
         {
-            if (const int oldCc = paramToCc[(size_t) p].load(); isController (oldCc))
-                ccToParam[(size_t) oldCc].store (-1);
-            if (const int oldP = ccToParam[(size_t) c].load(); isParameterIndex (oldP))
-                paramToCc[(size_t) oldP].store (-1);
-            paramToCc[(size_t) p].store (c);
-            ccToParam[(size_t) c].store (p);
+            if (const int oldCc = paramToCc[(size_t)p].load(); isController (oldCc))
+                ccToParam[(size_t)oldCc].store (-1);
+            if (const int oldP = ccToParam[(size_t)c].load(); isParameterIndex (oldP))
+                paramToCc[(size_t)oldP].store (-1);
+            paramToCc[(size_t)p].store (c);
+            ccToParam[(size_t)c].store (p);
             save();
         }
     }
@@ -136,8 +146,8 @@ void MidiLearnMap::applyQueuedValues (juce::AudioProcessorValueTreeState& parame
 {
     for (int i = start; i < start + count; ++i)
     {
-        const auto& entry = pending[(size_t) i];
-        if (! isParameterIndex (entry.parameterIndex))
+        const auto& entry = pending[(size_t)i];
+        if (!isParameterIndex (entry.parameterIndex))
             continue;
         if (auto* parameter = parameters.getParameter (kParameterIds[entry.parameterIndex]))
             parameter->setValueNotifyingHost (entry.normalisedValue);
@@ -152,20 +162,20 @@ void MidiLearnMap::setLearnTarget (int parameterIndex) noexcept
 
 void MidiLearnMap::unlinkParameter (int parameterIndex)
 {
-    if (! isParameterIndex (parameterIndex))
+    if (!isParameterIndex (parameterIndex))
         return;
-    if (const int c = paramToCc[(size_t) parameterIndex].exchange (-1); isController (c))
-        ccToParam[(size_t) c].store (-1);
+    if (const int c = paramToCc[(size_t)parameterIndex].exchange (-1); isController (c))
+        ccToParam[(size_t)c].store (-1);
     save();
 }
 
 int MidiLearnMap::getControllerForParameter (int parameterIndex) const noexcept
 {
-    return isParameterIndex (parameterIndex) ? paramToCc[(size_t) parameterIndex].load() : -1;
+    return isParameterIndex (parameterIndex) ? paramToCc[(size_t)parameterIndex].load() : -1;
 }
 
 int MidiLearnMap::getParameterForController (int controller) const noexcept
 {
-    return isController (controller) ? ccToParam[(size_t) controller].load() : -1;
+    return isController (controller) ? ccToParam[(size_t)controller].load() : -1;
 }
 } // namespace ulka

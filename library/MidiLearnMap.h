@@ -65,10 +65,10 @@ private:
 
     std::array<std::atomic<int>, kNumParameters> paramToCc;
     std::array<std::atomic<int>, kNumControllers> ccToParam;
-    std::atomic<int> learnParam { -1 };
-    std::atomic<int> learnedCc { -1 };
-    juce::AbstractFifo fifo { kQueueSize };
-    std::array<PendingValue, kQueueSize> pending {};
+    std::atomic<int> learnParam{-1};
+    std::atomic<int> learnedCc{-1};
+    juce::AbstractFifo fifo{kQueueSize};
+    std::array<PendingValue, kQueueSize> pending{};
     juce::File file;
 
     JUCE_DECLARE_NON_COPYABLE (MidiLearnMap)

@@ -13,12 +13,15 @@ constexpr std::size_t kInflateChunk = 64 * 1024;
 
 void writeInt (char*& out, std::int32_t value) noexcept
 {
-    const auto bits = (juce::uint32) value;
+    const auto bits = (juce::uint32)value;
     for (int i = 0; i < 4; ++i)
-        *out++ = (char) ((bits >> (8 * i)) & 0xff);
+        *out++ = (char)((bits >> (8 * i)) & 0xff);
 }
 
-std::int32_t readInt (const char* in) noexcept { return (std::int32_t) juce::ByteOrder::littleEndianInt (in); }
+std::int32_t readInt (const char* in) noexcept
+{
+    return (std::int32_t)juce::ByteOrder::littleEndianInt (in);
+}
 } // namespace
 
 int countPatternSlots (const PatternBankSlots& bank) noexcept
@@ -32,18 +35,18 @@ int countPatternSlots (const PatternBankSlots& bank) noexcept
 bool writePackedBank (const PatternBankSlots& bank, juce::MemoryBlock& dest) noexcept
 {
     const int count = countPatternSlots (bank);
-    if ((std::int64_t) dest.getSize() != packedBankBytes (count))
+    if ((std::int64_t)dest.getSize() != packedBankBytes (count))
         return false;
 
     auto* out = static_cast<char*> (dest.getData());
     writeInt (out, kPackedBankVersion);
     writeInt (out, count);
-    writeInt (out, (std::int32_t) sizeof (Pattern));
+    writeInt (out, (std::int32_t)sizeof (Pattern));
     writeInt (out, kNumTracks);
     writeInt (out, kNumParameters);
     for (int index = 0; index < kNumPatternSlots; ++index)
     {
-        const auto* slot = bank[(size_t) index].get();
+        const auto* slot = bank[(size_t)index].get();
         if (slot == nullptr)
             continue;
         writeInt (out, index);
@@ -80,28 +83,28 @@ bool decompressPackedBank (const void* data, std::size_t size, std::int64_t maxB
     std::int64_t total = 0;
     while (total < limit)
     {
-        const auto wanted = (int) juce::jmin ((std::int64_t) kInflateChunk, limit - total);
+        const auto wanted = (int)juce::jmin ((std::int64_t)kInflateChunk, limit - total);
         const int got = zlib.read (chunk.get(), wanted);
         if (got <= 0)
             break;
-        inflated.write (chunk.get(), (size_t) got);
+        inflated.write (chunk.get(), (size_t)got);
         total += got;
     }
     inflated.flush();
-    out.setSize ((size_t) total);
+    out.setSize ((size_t)total);
     return total > 0;
 }
 
 bool unpackPatternBank (const void* data, std::size_t size, PatternBankSlots& bank)
 {
-    if (data == nullptr || (std::int64_t) size < kPackedBankHeaderBytes)
+    if (data == nullptr || (std::int64_t)size < kPackedBankHeaderBytes)
         return false;
     const auto* in = static_cast<const char*> (data);
     const std::int64_t count = readInt (in + 4);
-    if (readInt (in) != kPackedBankVersion || readInt (in + 8) != (std::int32_t) sizeof (Pattern)
-        || readInt (in + 12) != kNumTracks || readInt (in + 16) != kNumParameters || count <= 0
-        || count > kNumPatternSlots * 1024 // far beyond any real bank, and keeps the product below in range
-        || (std::int64_t) size < packedBankBytes ((int) count))
+    if (readInt (in) != kPackedBankVersion || readInt (in + 8) != (std::int32_t)sizeof (Pattern) ||
+        readInt (in + 12) != kNumTracks || readInt (in + 16) != kNumParameters || count <= 0 ||
+        count > kNumPatternSlots * 1024 // far beyond any real bank, and keeps the product below in range
+        || (std::int64_t)size < packedBankBytes ((int)count))
         return false;
 
     const char* record = in + kPackedBankHeaderBytes;
@@ -114,7 +117,7 @@ bool unpackPatternBank (const void* data, std::size_t size, PatternBankSlots& ba
         std::memcpy (&slot->pattern, record + 4, sizeof (Pattern));
         std::memcpy (slot->sounds, record + 4 + sizeof (Pattern), sizeof (slot->sounds));
         sanitisePatternSlot (*slot);
-        bank[(size_t) index] = std::move (slot);
+        bank[(size_t)index] = std::move (slot);
     }
     return true;
 }

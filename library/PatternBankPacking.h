@@ -20,7 +20,8 @@ using PatternBankSlots = std::array<std::unique_ptr<PatternSlot>, kNumPatternSlo
 
 constexpr std::int32_t kPackedBankVersion = 1;
 constexpr std::int64_t kPackedBankHeaderBytes = 20;
-constexpr std::int64_t kPackedSlotRecordBytes = 4 + (std::int64_t) sizeof (Pattern) + kNumTracks * (std::int64_t) sizeof (TrackSound);
+constexpr std::int64_t kPackedSlotRecordBytes =
+    4 + (std::int64_t)sizeof (Pattern) + kNumTracks * (std::int64_t)sizeof (TrackSound);
 // The largest bank that can exist: every slot filled.
 constexpr std::int64_t kMaxPackedBankBytes = kPackedBankHeaderBytes + kNumPatternSlots * kPackedSlotRecordBytes;
 
@@ -30,7 +31,7 @@ static_assert (kMaxPackedBankBytes == 41759252, "largest stored bank");
 int countPatternSlots (const PatternBankSlots& bank) noexcept;
 constexpr std::int64_t packedBankBytes (int slotCount) noexcept
 {
-    return kPackedBankHeaderBytes + (std::int64_t) slotCount * kPackedSlotRecordBytes;
+    return kPackedBankHeaderBytes + (std::int64_t)slotCount * kPackedSlotRecordBytes;
 }
 
 // Writes the packed bank into dest, whose size must be packedBankBytes of the

@@ -11,7 +11,7 @@ constexpr float kDefaultStepLength = 1.0f;
 
 void sanitiseStep (Step& step) noexcept
 {
-    if (! std::isfinite (step.length))
+    if (!std::isfinite (step.length))
         step.length = kDefaultStepLength;
 
     const int count = step.validLockCount();
@@ -20,7 +20,7 @@ void sanitiseStep (Step& step) noexcept
     {
         const int parameter = step.lockParam[i];
         const float value = step.lockValue[i];
-        if (parameter < 0 || parameter >= kNumParameters || ! std::isfinite (value))
+        if (parameter < 0 || parameter >= kNumParameters || !std::isfinite (value))
             continue;
         if (kept != i)
         {
@@ -43,7 +43,7 @@ void sanitisePattern (Pattern& pattern) noexcept
 void sanitiseTrackSound (TrackSound& sound) noexcept
 {
     for (int i = 0; i < kNumParameters; ++i)
-        if (! std::isfinite (sound.values[i]))
+        if (!std::isfinite (sound.values[i]))
             sound.values[i] = sanitiseParameterValue (i, sound.values[i]);
 }
 

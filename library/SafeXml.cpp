@@ -15,11 +15,14 @@ constexpr std::uint32_t kMaxCharacter = 0x10ffff;
 // refused, so the check never reads a tag differently from the parser.
 bool isNameChar (char c) noexcept
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
-        || c == ':' || c == '.';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == ':' || c == '.';
 }
 
-bool isSpace (char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isSpace (char c) noexcept
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 int hexValue (char c) noexcept
 {
@@ -52,12 +55,12 @@ bool isValidUtf8 (const char* text, std::size_t size) noexcept
             extra = 3;
         else
             return false;
-        if (size - i <= (std::size_t) extra)
+        if (size - i <= (std::size_t)extra)
             return extra == 0;
         for (int k = 1; k <= extra; ++k)
-            if ((p[i + (std::size_t) k] & 0xc0) != 0x80)
+            if ((p[i + (std::size_t)k] & 0xc0) != 0x80)
                 return false;
-        i += (std::size_t) extra + 1;
+        i += (std::size_t)extra + 1;
     }
     return true;
 }
@@ -65,7 +68,9 @@ bool isValidUtf8 (const char* text, std::size_t size) noexcept
 class Scanner
 {
 public:
-    Scanner (const char* t, std::size_t n) noexcept : text (t), size (n)
+    Scanner (const char* t, std::size_t n) noexcept
+        : text (t)
+        , size (n)
     {
         // The parser stops at the first zero byte.
         if (const void* zero = std::memchr (text, 0, size))
@@ -79,12 +84,12 @@ public:
             const char c = text[pos];
             if (c == '&')
             {
-                if (! skipReference())
+                if (!skipReference())
                     return false;
             }
             else if (c == '<')
             {
-                if (! skipMarkup())
+                if (!skipMarkup())
                     return false;
             }
             else
@@ -138,7 +143,7 @@ private:
                 const int d = hex ? hexValue (text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
                 if (d < 0 || ++digits > 7)
                     return false;
-                value = value * (hex ? 16u : 10u) + (std::uint32_t) d;
+                value = value * (hex ? 16u : 10u) + (std::uint32_t)d;
             }
             if (i >= size || digits == 0 || value > kMaxCharacter)
                 return false;
@@ -148,7 +153,7 @@ private:
 
         int length = 0;
         for (; i < size && text[i] != ';'; ++i)
-            if (! isNameChar (text[i]) || ++length > kMaxEntityNameLength)
+            if (!isNameChar (text[i]) || ++length > kMaxEntityNameLength)
                 return false;
         if (i >= size || length == 0)
             return false;
@@ -178,7 +183,7 @@ private:
         {
             if (text[pos] == '&')
             {
-                if (! skipReference())
+                if (!skipReference())
                     return false;
             }
             else if (text[pos] == '<')
@@ -224,14 +229,14 @@ private:
     bool skipElementStart() noexcept
     {
         ++pos;
-        if (! skipName())
+        if (!skipName())
             return false;
         if (++elements > kMaxXmlElements)
             return false;
 
         for (;;)
         {
-            if (! skipSpaces())
+            if (!skipSpaces())
                 return false;
             const char c = text[pos];
             if (c == '/')
@@ -246,12 +251,12 @@ private:
                 ++pos;
                 return ++depth <= kMaxXmlDepth;
             }
-            if (! isNameChar (c) || ! skipName() || ! skipSpaces() || text[pos] != '=')
+            if (!isNameChar (c) || !skipName() || !skipSpaces() || text[pos] != '=')
                 return false;
             ++pos;
-            if (! skipSpaces() || (text[pos] != '"' && text[pos] != '\''))
+            if (!skipSpaces() || (text[pos] != '"' && text[pos] != '\''))
                 return false;
-            if (! skipQuoted())
+            if (!skipQuoted())
                 return false;
         }
     }
@@ -267,10 +272,10 @@ juce::var readAttributeValue (const juce::String& name, const juce::String& valu
                               juce::String& propertyName, bool& ok)
 {
     propertyName = name;
-    if (! name.startsWith ("base64:") || ! value.containsChar ('.'))
+    if (!name.startsWith ("base64:") || !value.containsChar ('.'))
         return value; // the framework keeps such an attribute as plain text too
 
-    if (! isBinaryAttributeSafe (value, maxBinaryBytes))
+    if (!isBinaryAttributeSafe (value, maxBinaryBytes))
     {
         ok = false;
         return {};
@@ -293,9 +298,9 @@ juce::ValueTree convert (const juce::XmlElement& xml, std::size_t maxBinaryBytes
     }
     for (auto* child : xml.getChildIterator())
     {
-        if (! ok)
+        if (!ok)
             break;
-        if (! child->isTextElement())
+        if (!child->isTextElement())
             tree.appendChild (convert (*child, maxBinaryBytes, ok), nullptr);
     }
     return tree;
@@ -304,14 +309,14 @@ juce::ValueTree convert (const juce::XmlElement& xml, std::size_t maxBinaryBytes
 
 bool isXmlTextSafe (const char* utf8, std::size_t numBytes) noexcept
 {
-    if (utf8 == nullptr || ! isValidUtf8 (utf8, numBytes))
+    if (utf8 == nullptr || !isValidUtf8 (utf8, numBytes))
         return false;
     return Scanner (utf8, numBytes).run();
 }
 
 std::unique_ptr<juce::XmlElement> parseXmlSafely (const juce::String& text)
 {
-    if (! isXmlTextSafe (text.toRawUTF8(), text.getNumBytesAsUTF8()))
+    if (!isXmlTextSafe (text.toRawUTF8(), text.getNumBytesAsUTF8()))
         return {};
     return juce::parseXML (text);
 }
@@ -321,7 +326,7 @@ std::unique_ptr<juce::XmlElement> parseXmlBytesSafely (const void* data, std::si
     // The framework's own string making reads past invalid UTF-8 too, so the
     // bytes are checked before they become a string.
     const auto* text = static_cast<const char*> (data);
-    if (text == nullptr || numBytes == 0 || numBytes > (std::size_t) kMaxXmlFileBytes)
+    if (text == nullptr || numBytes == 0 || numBytes > (std::size_t)kMaxXmlFileBytes)
         return {};
     if (numBytes >= 3 && std::memcmp (text, "\xef\xbb\xbf", 3) == 0)
     {
@@ -330,17 +335,17 @@ std::unique_ptr<juce::XmlElement> parseXmlBytesSafely (const void* data, std::si
     }
     if (const void* zero = std::memchr (text, 0, numBytes))
         numBytes = (std::size_t) (static_cast<const char*> (zero) - text);
-    if (numBytes == 0 || ! isValidUtf8 (text, numBytes))
+    if (numBytes == 0 || !isValidUtf8 (text, numBytes))
         return {};
-    return parseXmlSafely (juce::String::fromUTF8 (text, (int) numBytes));
+    return parseXmlSafely (juce::String::fromUTF8 (text, (int)numBytes));
 }
 
 std::unique_ptr<juce::XmlElement> parseXmlFileSafely (const juce::File& file)
 {
-    if (! file.existsAsFile() || file.getSize() > kMaxXmlFileBytes)
+    if (!file.existsAsFile() || file.getSize() > kMaxXmlFileBytes)
         return {};
     juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes))
+    if (!file.loadFileAsData (bytes))
         return {};
     return parseXmlBytesSafely (bytes.getData(), bytes.getSize());
 }
@@ -351,11 +356,12 @@ std::unique_ptr<juce::XmlElement> parseXmlStateBlock (const void* data, int size
     constexpr std::uint32_t kMagic = 0x21324356;
     if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != kMagic)
         return {};
-    const auto length = (std::int64_t) (std::int32_t) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    const auto length =
+        (std::int64_t) (std::int32_t)juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
     if (length <= 0)
         return {};
-    const auto available = juce::jmin ((std::int64_t) sizeInBytes - 8, length);
-    return parseXmlBytesSafely (static_cast<const char*> (data) + 8, (std::size_t) available);
+    const auto available = juce::jmin ((std::int64_t)sizeInBytes - 8, length);
+    return parseXmlBytesSafely (static_cast<const char*> (data) + 8, (std::size_t)available);
 }
 
 bool hasTagNameIgnoringCase (const juce::XmlElement& element, juce::StringRef name) noexcept
@@ -378,10 +384,10 @@ bool parseLeadingInteger (juce::StringRef text, std::int64_t& result) noexcept
     for (auto c = *p; c >= '0' && c <= '9'; c = *++p)
     {
         any = true;
-        const int d = (int) (c - '0');
+        const int d = (int)(c - '0');
         value = value > (kLimit - d) / 10 ? kLimit : value * 10 + d;
     }
-    if (! any)
+    if (!any)
         return false;
     result = negative ? -value : value;
     return true;
@@ -389,7 +395,7 @@ bool parseLeadingInteger (juce::StringRef text, std::int64_t& result) noexcept
 
 std::int64_t readIntAttribute (const juce::XmlElement& element, juce::StringRef name, std::int64_t fallback)
 {
-    if (! element.hasAttribute (name))
+    if (!element.hasAttribute (name))
         return fallback;
     std::int64_t value = 0;
     return parseLeadingInteger (element.getStringAttribute (name), value) ? value : fallback;
@@ -408,10 +414,10 @@ bool isBinaryAttributeSafe (const juce::String& value, std::size_t maxBytes)
             return false;
         count = count * 10 + (c - '0');
     }
-    if (count > (std::int64_t) maxBytes)
+    if (count > (std::int64_t)maxBytes)
         return false;
     // Six bits per character after the dot.
-    const auto characters = (std::int64_t) value.length() - dot - 1;
+    const auto characters = (std::int64_t)value.length() - dot - 1;
     return characters * 6 >= count * 8;
 }
 

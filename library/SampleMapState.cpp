@@ -12,7 +12,10 @@ namespace
 // More slice markers than any slicing makes; the rest of a damaged list is ignored.
 constexpr int kMaxSliceMarkers = 4096;
 
-std::string toUtf8 (const juce::var& value) { return value.toString().toStdString(); }
+std::string toUtf8 (const juce::var& value)
+{
+    return value.toString().toStdString();
+}
 
 // Integers are read from the property's text, saturating rather than overflowing.
 std::int64_t readInt64 (const juce::ValueTree& tree, const juce::Identifier& name, std::int64_t fallback)
@@ -21,16 +24,16 @@ std::int64_t readInt64 (const juce::ValueTree& tree, const juce::Identifier& nam
     if (value == nullptr)
         return fallback;
     if (value->isInt() || value->isInt64() || value->isBool())
-        return (std::int64_t) (juce::int64) *value;
+        return (std::int64_t) (juce::int64)*value;
     std::int64_t result = 0;
     return parseLeadingInteger (value->toString(), result) ? result : 0;
 }
 
 std::int32_t readInt32 (const juce::ValueTree& tree, const juce::Identifier& name, std::int32_t fallback)
 {
-    return (std::int32_t) juce::jlimit<std::int64_t> (std::numeric_limits<std::int32_t>::min(),
-                                                      std::numeric_limits<std::int32_t>::max(),
-                                                      readInt64 (tree, name, fallback));
+    return (std::int32_t)juce::jlimit<std::int64_t> (std::numeric_limits<std::int32_t>::min(),
+                                                     std::numeric_limits<std::int32_t>::max(),
+                                                     readInt64 (tree, name, fallback));
 }
 
 // A value that is not a finite number is read as the default.
@@ -39,17 +42,17 @@ float readFloat (const juce::ValueTree& tree, const juce::Identifier& name, floa
     const auto* value = tree.getPropertyPointer (name);
     if (value == nullptr)
         return fallback;
-    const auto result = (double) *value;
-    if (! std::isfinite (result) || std::abs (result) > (double) std::numeric_limits<float>::max())
+    const auto result = (double)*value;
+    if (!std::isfinite (result) || std::abs (result) > (double)std::numeric_limits<float>::max())
         return fallback;
-    return (float) result;
+    return (float)result;
 }
 
 juce::String markersText (const std::vector<std::int64_t>& markers)
 {
     juce::String text;
     for (const auto marker : markers)
-        text << juce::String ((juce::int64) marker) << ",";
+        text << juce::String ((juce::int64)marker) << ",";
     return text;
 }
 } // namespace
@@ -58,7 +61,7 @@ void writeSampleMap (const SampleMap& map, juce::ValueTree& sample)
 {
     sample.removeAllChildren (nullptr);
     sample.setProperty ("sliceSourcePath", juce::String::fromUTF8 (map.sliceSourcePath.c_str()), nullptr);
-    sample.setProperty ("sliceBaseNote", (int) map.sliceBaseNote, nullptr);
+    sample.setProperty ("sliceBaseNote", (int)map.sliceBaseNote, nullptr);
     sample.setProperty ("sliceMarkers", markersText (map.sliceMarkers), nullptr);
 
     for (const auto& zone : map.zones)
@@ -66,20 +69,20 @@ void writeSampleMap (const SampleMap& map, juce::ValueTree& sample)
         juce::ValueTree z ("zone");
         z.setProperty ("file", juce::String::fromUTF8 (zone.file.c_str()), nullptr);
         z.setProperty ("name", juce::String::fromUTF8 (zone.name.c_str()), nullptr);
-        z.setProperty ("loNote", (int) zone.loNote, nullptr);
-        z.setProperty ("hiNote", (int) zone.hiNote, nullptr);
-        z.setProperty ("loVel", (int) zone.loVel, nullptr);
-        z.setProperty ("hiVel", (int) zone.hiVel, nullptr);
-        z.setProperty ("root", (int) zone.root, nullptr);
-        z.setProperty ("tune", (double) zone.tune, nullptr);
-        z.setProperty ("gain", (double) zone.gain, nullptr);
-        z.setProperty ("pan", (double) zone.pan, nullptr);
-        z.setProperty ("loop", (int) zone.loop, nullptr);
-        z.setProperty ("loopStart", (juce::int64) zone.loopStart, nullptr);
-        z.setProperty ("loopEnd", (juce::int64) zone.loopEnd, nullptr);
-        z.setProperty ("crossfade", (int) zone.crossfade, nullptr);
-        z.setProperty ("start", (juce::int64) zone.start, nullptr);
-        z.setProperty ("end", (juce::int64) zone.end, nullptr);
+        z.setProperty ("loNote", (int)zone.loNote, nullptr);
+        z.setProperty ("hiNote", (int)zone.hiNote, nullptr);
+        z.setProperty ("loVel", (int)zone.loVel, nullptr);
+        z.setProperty ("hiVel", (int)zone.hiVel, nullptr);
+        z.setProperty ("root", (int)zone.root, nullptr);
+        z.setProperty ("tune", (double)zone.tune, nullptr);
+        z.setProperty ("gain", (double)zone.gain, nullptr);
+        z.setProperty ("pan", (double)zone.pan, nullptr);
+        z.setProperty ("loop", (int)zone.loop, nullptr);
+        z.setProperty ("loopStart", (juce::int64)zone.loopStart, nullptr);
+        z.setProperty ("loopEnd", (juce::int64)zone.loopEnd, nullptr);
+        z.setProperty ("crossfade", (int)zone.crossfade, nullptr);
+        z.setProperty ("start", (juce::int64)zone.start, nullptr);
+        z.setProperty ("end", (juce::int64)zone.end, nullptr);
         sample.appendChild (z, nullptr);
     }
 }
@@ -96,7 +99,7 @@ SampleMap readSampleMap (const juce::ValueTree& sample)
     {
         if (piece.isEmpty())
             continue;
-        if ((int) map.sliceMarkers.size() >= kMaxSliceMarkers)
+        if ((int)map.sliceMarkers.size() >= kMaxSliceMarkers)
             break;
         std::int64_t marker = 0;
         parseLeadingInteger (piece, marker);

@@ -27,7 +27,7 @@ bool readFiniteNumber (const juce::var& value, double& result)
     }
     else
     {
-        result = (double) value;
+        result = (double)value;
     }
     return std::isfinite (result);
 }
@@ -42,19 +42,19 @@ void sanitiseParameterChildren (juce::ValueTree& state, const float (&currentVal
         const int index = id != nullptr ? findParameterIndex (id->toString()) : -1;
         if (index < 0)
             continue;
-        if (! child.hasType (kParamType) || kept[(size_t) index].isValid())
+        if (!child.hasType (kParamType) || kept[(size_t)index].isValid())
         {
             state.removeChild (i, nullptr);
             continue;
         }
-        kept[(size_t) index] = child;
+        kept[(size_t)index] = child;
     }
 
     for (int index = 0; index < kNumParameters; ++index)
     {
-        auto& child = kept[(size_t) index];
+        auto& child = kept[(size_t)index];
         float value = currentValues[index];
-        if (! child.isValid())
+        if (!child.isValid())
         {
             child = juce::ValueTree (kParamType);
             child.setProperty (kId, kParameterIds[index], nullptr);
@@ -64,10 +64,10 @@ void sanitiseParameterChildren (juce::ValueTree& state, const float (&currentVal
         {
             double stored = 0.0;
             value = readFiniteNumber (child.getProperty (kValue), stored)
-                      ? (float) juce::jlimit (-1.0e30, 1.0e30, stored)
-                      : parameterSpec (index).defaultValue;
+                        ? (float)juce::jlimit (-1.0e30, 1.0e30, stored)
+                        : parameterSpec (index).defaultValue;
         }
-        child.setProperty (kValue, (double) sanitiseParameterValue (index, value), nullptr);
+        child.setProperty (kValue, (double)sanitiseParameterValue (index, value), nullptr);
     }
 }
 
@@ -75,11 +75,11 @@ void writeParameterValues (juce::ValueTree& state, const float (&values)[kNumPar
 {
     for (auto child : state)
     {
-        if (! child.hasType (kParamType))
+        if (!child.hasType (kParamType))
             continue;
         const int index = findParameterIndex (child.getProperty (kId).toString());
         if (index >= 0)
-            child.setProperty (kValue, (double) values[index], nullptr);
+            child.setProperty (kValue, (double)values[index], nullptr);
     }
 }
 

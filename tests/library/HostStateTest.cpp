@@ -50,7 +50,7 @@ bool sameSlot (const PatternSlot& a, const PatternSlot& b)
 
 juce::MemoryBlock compressedBank (const PatternBankSlots& bank)
 {
-    juce::MemoryBlock packed ((size_t) packedBankBytes (countPatternSlots (bank)));
+    juce::MemoryBlock packed ((size_t)packedBankBytes (countPatternSlots (bank)));
     writePackedBank (bank, packed);
     return compressPackedBank (packed);
 }
@@ -92,10 +92,10 @@ TEST (HostState, SaveThenRestoreGivesBackTheWholeInstrument)
     EXPECT_EQ (b.editedTrack.load(), 2);
     for (int i = 0; i < kNumPatternSlots; ++i)
     {
-        ASSERT_EQ (b.patternBank[(size_t) i] != nullptr, a.patternBank[(size_t) i] != nullptr) << i;
-        if (a.patternBank[(size_t) i] != nullptr)
+        ASSERT_EQ (b.patternBank[(size_t)i] != nullptr, a.patternBank[(size_t)i] != nullptr) << i;
+        if (a.patternBank[(size_t)i] != nullptr)
         {
-            EXPECT_TRUE (sameSlot (*a.patternBank[(size_t) i], *b.patternBank[(size_t) i])) << "slot " << i;
+            EXPECT_TRUE (sameSlot (*a.patternBank[(size_t)i], *b.patternBank[(size_t)i])) << "slot " << i;
         }
     }
     EXPECT_EQ (std::memcmp (&b.workingPattern, &a.workingPattern, sizeof (Pattern)), 0);
@@ -163,7 +163,7 @@ TEST (HostState, SamplerChildDefaultsAndMarkers)
     restore (p, stateWith ("<sample sliceMarkers=\"0,4410,\" sliceSourcePath=\"/a/b.wav\">"
                            "<zone file=\"/a/b.wav\" loNote=\"40\"/><region name=\"other type\"/></sample>"));
     ASSERT_EQ (p.sampleMap.zones.size(), 2u);
-    EXPECT_EQ (p.sampleMap.sliceMarkers, (std::vector<std::int64_t> { 0, 4410 }));
+    EXPECT_EQ (p.sampleMap.sliceMarkers, (std::vector<std::int64_t>{0, 4410}));
     EXPECT_EQ (p.sampleMap.sliceBaseNote, 36);
     EXPECT_EQ (p.sampleMap.sliceSourcePath, "/a/b.wav");
     const auto& zone = p.sampleMap.zones[0];
@@ -173,8 +173,9 @@ TEST (HostState, SamplerChildDefaultsAndMarkers)
     EXPECT_EQ (zone.hiVel, 127);
     EXPECT_EQ (p.sampleMap.zones[1].name, "other type");
 
-    restore (p, stateWith ("<sample sliceMarkers=\"\"><zone tune=\"nan\" gain=\"1e999\" pan=\"0.5\" "
-                           "start=\"99999999999999999999999\" loNote=\"-2147483648\" hiNote=\"7777777777\"/></sample>"));
+    restore (p,
+             stateWith ("<sample sliceMarkers=\"\"><zone tune=\"nan\" gain=\"1e999\" pan=\"0.5\" "
+                        "start=\"99999999999999999999999\" loNote=\"-2147483648\" hiNote=\"7777777777\"/></sample>"));
     ASSERT_EQ (p.sampleMap.zones.size(), 1u);
     EXPECT_TRUE (p.sampleMap.sliceMarkers.empty());
     EXPECT_EQ (p.sampleMap.zones[0].tune, 0.0f);
@@ -198,7 +199,7 @@ TEST (HostState, CurrentPatternIsClampedAndItsSlotBecomesTheWorkingPattern)
         const char* current;
         int expected;
     };
-    for (const auto& c : { Case { "200", 127 }, Case { "-5", 0 }, Case { "nonsense", 0 } })
+    for (const auto& c : {Case{"200", 127}, Case{"-5", 0}, Case{"nonsense", 0}})
     {
         UlkaProcessor p;
         p.queuedPattern.store (5);
@@ -257,14 +258,17 @@ TEST (HostState, OlderSequenceAndKitChildrenConvertAndAreNotWrittenAgain)
         out.writeInt (100);
         for (int t = 0; t < 8; ++t)
             for (int i = 0; i < 100; ++i)
-                out.writeFloat (i == 7 && t == 1 ? std::numeric_limits<float>::quiet_NaN() : (float) (t + 1));
+                out.writeFloat (i == 7 && t == 1 ? std::numeric_limits<float>::quiet_NaN() : (float)(t + 1));
     }
 
     UlkaProcessor p;
     restore (p, stateWith ("<PARAM id=\"seqLength\" value=\"2\"/><PARAM id=\"seqScale\" value=\"5\"/>"
                            "<PARAM id=\"seqTrack\" value=\"3\"/>"
-                           "<seq base64:data=\"" + seq.toBase64Encoding() + "\"/>"
-                           "<kit base64:data=\"" + kit.toBase64Encoding() + "\"/>"));
+                           "<seq base64:data=\"" +
+                           seq.toBase64Encoding() +
+                           "\"/>"
+                           "<kit base64:data=\"" +
+                           kit.toBase64Encoding() + "\"/>"));
 
     for (int t = 0; t < 8; ++t)
     {
@@ -314,11 +318,11 @@ TEST (HostState, GarbageLocksInTheBankAreMadeSafe)
     auto& step = bank[0]->pattern.tracks[0].steps[0];
     step.noteTrig = 1;
     step.lockCount = 5;
-    const std::int16_t params[] = { 300, 12, -1, 54, 13 };
+    const std::int16_t params[] = {300, 12, -1, 54, 13};
     for (int i = 0; i < 5; ++i)
     {
         step.lockParam[i] = params[i];
-        step.lockValue[i] = i == 4 ? std::numeric_limits<float>::infinity() : (float) i;
+        step.lockValue[i] = i == 4 ? std::numeric_limits<float>::infinity() : (float)i;
     }
     bank[0]->pattern.tracks[1].steps[0].lockCount = -100;
     bank[0]->pattern.tracks[2].steps[0].lockCount = 0x7fffffff;
@@ -350,16 +354,16 @@ TEST (HostState, BadBlocksLeaveTheInstrumentUnchanged)
     fillEveryPart (p);
     const auto good = save (p);
 
-    auto withPatternsAttribute = [&] (const juce::String& name, const juce::String& value) {
+    auto withPatternsAttribute = [&] (const juce::String& name, const juce::String& value)
+    {
         auto xml = readBlockXml (good);
         auto* patterns = xml->getChildByName ("patterns");
         patterns->removeAttribute ("base64:data");
         patterns->setAttribute (name, value);
         return writeBlockXml (*xml);
     };
-    auto withPackedBank = [&] (const juce::MemoryBlock& packed) {
-        return withPatternsAttribute ("base64:data", compressPackedBank (packed).toBase64Encoding());
-    };
+    auto withPackedBank = [&] (const juce::MemoryBlock& packed)
+    { return withPatternsAttribute ("base64:data", compressPackedBank (packed).toBase64Encoding()); };
 
     juce::MemoryBlock bomb;
     {
@@ -369,7 +373,7 @@ TEST (HostState, BadBlocksLeaveTheInstrumentUnchanged)
         for (int i = 0; i < 64; ++i)
             zlib.write (zeros.data(), zeros.size());
     }
-    juce::MemoryBlock wrapped ((size_t) packedBankBytes (1));
+    juce::MemoryBlock wrapped ((size_t)packedBankBytes (1));
     {
         PatternBankSlots one;
         one[0] = createPatternSlot();
@@ -395,7 +399,7 @@ TEST (HostState, BadBlocksLeaveTheInstrumentUnchanged)
         auto* bytes = static_cast<char*> (invalidUtf8.getData());
         for (size_t i = 8; i + 1 < invalidUtf8.getSize(); ++i)
             if (bytes[i] == 'X')
-                bytes[i] = (char) 0xf0;
+                bytes[i] = (char)0xf0;
     }
 
     struct Case
@@ -404,28 +408,29 @@ TEST (HostState, BadBlocksLeaveTheInstrumentUnchanged)
         juce::MemoryBlock block;
     };
     const Case cases[] = {
-        { "empty", {} },
-        { "only the framing", blockOfText ("") },
-        { "truncated", cut },
-        { "wrong magic", wrongMagic },
-        { "wrong root", stateWith ("<PARAM id=\"osc1Level\" value=\"-3\"/>", "OTHER") },
-        { "not XML", blockOfText ("ULKA1600 but no markup") },
-        { "invalid UTF-8", invalidUtf8 },
-        { "deep nesting", stateWith (juce::String (deep)) },
-        { "document type with entities", blockOfText (laughs) },
-        { "processing instruction followed by text", stateWith ("<PARAM id=\"osc1Level\" value=\"-3\"/><?pi x?>text") },
-        { "numeric reference beyond int", stateWith ("<PARAM id=\"osc1Level\" value=\"&#99999999999;\"/>") },
-        { "hex reference beyond characters", stateWith ("<PARAM id=\"osc1Level\" value=\"&#xFFFFFFFF;\"/>") },
-        { "named reference that never ends", stateWith ("<a>&amp</a><PARAM id=\"osc1Level\" value=\"-3\"/>;") },
-        { "negative base64 count", withPatternsAttribute ("base64:data", "-5.AAAA") },
-        { "absurd base64 count", withPatternsAttribute ("base64:data", "99999999999.AAAA") },
-        { "count beyond 32 bits", withPatternsAttribute ("base64:data", "4294967297.AAAA") },
-        { "count larger than its characters", withPatternsAttribute ("base64:data", "100000.AAAA") },
-        { "data that is not binary", withPatternsAttribute ("data", "hello") },
-        { "data that is not zlib", withPatternsAttribute ("base64:data", juce::MemoryBlock ("garbage!", 8).toBase64Encoding()) },
-        { "zlib bomb", withPatternsAttribute ("base64:data", bomb.toBase64Encoding()) },
-        { "wrapped record count", withPackedBank (wrapped) },
-        { "NaN parameter value at its default", writeBlockXml (*nanValue) },
+        {"empty", {}},
+        {"only the framing", blockOfText ("")},
+        {"truncated", cut},
+        {"wrong magic", wrongMagic},
+        {"wrong root", stateWith ("<PARAM id=\"osc1Level\" value=\"-3\"/>", "OTHER")},
+        {"not XML", blockOfText ("ULKA1600 but no markup")},
+        {"invalid UTF-8", invalidUtf8},
+        {"deep nesting", stateWith (juce::String (deep))},
+        {"document type with entities", blockOfText (laughs)},
+        {"processing instruction followed by text", stateWith ("<PARAM id=\"osc1Level\" value=\"-3\"/><?pi x?>text")},
+        {"numeric reference beyond int", stateWith ("<PARAM id=\"osc1Level\" value=\"&#99999999999;\"/>")},
+        {"hex reference beyond characters", stateWith ("<PARAM id=\"osc1Level\" value=\"&#xFFFFFFFF;\"/>")},
+        {"named reference that never ends", stateWith ("<a>&amp</a><PARAM id=\"osc1Level\" value=\"-3\"/>;")},
+        {"negative base64 count", withPatternsAttribute ("base64:data", "-5.AAAA")},
+        {"absurd base64 count", withPatternsAttribute ("base64:data", "99999999999.AAAA")},
+        {"count beyond 32 bits", withPatternsAttribute ("base64:data", "4294967297.AAAA")},
+        {"count larger than its characters", withPatternsAttribute ("base64:data", "100000.AAAA")},
+        {"data that is not binary", withPatternsAttribute ("data", "hello")},
+        {"data that is not zlib",
+         withPatternsAttribute ("base64:data", juce::MemoryBlock ("garbage!", 8).toBase64Encoding())},
+        {"zlib bomb", withPatternsAttribute ("base64:data", bomb.toBase64Encoding())},
+        {"wrapped record count", withPackedBank (wrapped)},
+        {"NaN parameter value at its default", writeBlockXml (*nanValue)},
     };
 
     for (const auto& c : cases)

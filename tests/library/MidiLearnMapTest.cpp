@@ -91,7 +91,8 @@ TEST_F (MidiLearn, RelearningMovesLinksAndKeepsBothTablesInStep)
 {
     UlkaProcessor p;
     auto& map = p.midiLearnMap;
-    auto learn = [&] (int parameter, int controller) {
+    auto learn = [&] (int parameter, int controller)
+    {
         map.setLearnTarget (parameter);
         map.processController (controller, 0);
         p.runTimerTick();
@@ -180,11 +181,11 @@ TEST_F (MidiLearn, ControllerValuesMoveTheParameterOverItsNormalisedRange)
     map.processController (11, 0);
     p.runTimerTick();
 
-    for (const int value : { 0, 64, 127 })
+    for (const int value : {0, 64, 127})
     {
         map.processController (11, value);
         p.runTimerTick();
-        EXPECT_NEAR (normalised (p, kCutoff), (float) value / 127.0f, 1.0e-5f) << value;
+        EXPECT_NEAR (normalised (p, kCutoff), (float)value / 127.0f, 1.0e-5f) << value;
     }
 
     // Unlinked controllers and values while learning move nothing.
@@ -218,8 +219,8 @@ TEST_F (MidiLearn, QueuedValuesArriveInOrderUpToTheQueueCapacity)
         for (int i = 0; i < 511; ++i)
         {
             auto* parameter = p.parameters.getParameter (kParameterIds[kLevel]);
-            const float expected = parameter->convertFrom0to1 ((float) (1 + i % 126) / 127.0f);
-            ASSERT_NEAR (log.values[(size_t) i], expected, 1.0e-4f * (1.0f + std::abs (expected))) << i;
+            const float expected = parameter->convertFrom0to1 ((float)(1 + i % 126) / 127.0f);
+            ASSERT_NEAR (log.values[(size_t)i], expected, 1.0e-4f * (1.0f + std::abs (expected))) << i;
         }
     }
     p.parameters.removeParameterListener (kParameterIds[kLevel], &log);
@@ -248,8 +249,8 @@ TEST_F (MidiLearn, LoadingSkipsBadEntriesAndLeavesConsistentTablesForDuplicates)
 {
     writeMapFile ("<?xml version=\"1.0\"?>\n<ulka1600_midi_map>\n"
                   "  <map cc=\"5\" param=\"osc1Level\"/>\n"
-                  "  <MAP cc=\"5\" param=\"fACutoff\"/>\n"   // same controller: the later link wins
-                  "  <map cc=\"6\" param=\"fACutoff\"/>\n"   // same parameter: the later link wins
+                  "  <MAP cc=\"5\" param=\"fACutoff\"/>\n" // same controller: the later link wins
+                  "  <map cc=\"6\" param=\"fACutoff\"/>\n" // same parameter: the later link wins
                   "  <map cc=\"128\" param=\"osc1On\"/>\n"
                   "  <map cc=\"-1\" param=\"osc1On\"/>\n"
                   "  <map param=\"osc1On\"/>\n"

@@ -24,20 +24,19 @@ struct Block
 };
 
 // A step of an older layout with recognisable contents.
-template <typename OldStep>
-OldStep oldStep (int track, int step)
+template <typename OldStep> OldStep oldStep (int track, int step)
 {
     OldStep s;
     std::memset (&s, 0, sizeof (s));
-    s.head[0] = 1;                              // noteTrig
-    s.head[2] = (std::uint8_t) (36 + track);    // first note
-    s.head[3] = s.head[4] = s.head[5] = 0xff;   // other notes empty
-    s.head[6] = (std::uint8_t) (1 + step);      // velocity
-    s.head[7] = 1;                              // accent
-    s.length = 0.5f + (float) step;
+    s.head[0] = 1;                            // noteTrig
+    s.head[2] = (std::uint8_t) (36 + track);  // first note
+    s.head[3] = s.head[4] = s.head[5] = 0xff; // other notes empty
+    s.head[6] = (std::uint8_t) (1 + step);    // velocity
+    s.head[7] = 1;                            // accent
+    s.length = 0.5f + (float)step;
     s.lockCount = 1;
     s.lockParam[0] = 54;
-    s.lockValue[0] = 1000.0f + (float) track;
+    s.lockValue[0] = 1000.0f + (float)track;
     return s;
 }
 
@@ -55,7 +54,7 @@ Block sequenceBlock (int version, std::uint8_t slide = 1)
                 step.notes[0] = (std::int8_t) (36 + t);
                 step.velocity = (std::uint8_t) (1 + s);
                 step.probability = 50;
-                step.length = 0.5f + (float) s;
+                step.length = 0.5f + (float)s;
                 payload.append (&step, sizeof (step));
             }
             else if (version == 3)
@@ -74,13 +73,13 @@ Block sequenceBlock (int version, std::uint8_t slide = 1)
         {
             payload.putInt (20 + t); // length
             payload.putInt (2);      // scale
-            const char active[4] = { (char) (t % 2), 0, 0, 0 };
+            const char active[4] = {(char)(t % 2), 0, 0, 0};
             payload.append (active, 4);
         }
     }
     Block block;
     block.putInt (version);
-    block.putInt ((std::int32_t) payload.bytes.size());
+    block.putInt ((std::int32_t)payload.bytes.size());
     block.append (payload.bytes.data(), payload.bytes.size());
     return block;
 }
@@ -106,7 +105,7 @@ TEST (OlderSequenceBlocks, PayloadLengthsOfEachVersion)
     EXPECT_EQ (ulka::sequencePayloadBytes (1), 155648);
     EXPECT_EQ (ulka::sequencePayloadBytes (6), 0);
     for (int v = 1; v <= 4; ++v)
-        EXPECT_EQ ((std::int64_t) sequenceBlock (v).bytes.size(), 8 + ulka::sequencePayloadBytes (v)) << v;
+        EXPECT_EQ ((std::int64_t)sequenceBlock (v).bytes.size(), 8 + ulka::sequencePayloadBytes (v)) << v;
 }
 
 TEST (OlderSequenceBlocks, VersionFiveReplacesThePatternByteForByte)
@@ -162,7 +161,7 @@ TEST (OlderSequenceBlocks, OlderStepLayoutsKeepWhatTheyHeld)
         int version;
         int slide, accent;
     };
-    const Case cases[] = { { 3, 1, 1 }, { 2, 0, 1 }, { 1, 0, 0 } };
+    const Case cases[] = {{3, 1, 1}, {2, 0, 1}, {1, 0, 0}};
     for (const auto& c : cases)
     {
         auto pattern = std::make_unique<ulka::Pattern>();
@@ -192,11 +191,11 @@ TEST (OlderSequenceBlocks, VersionOneTakesLengthAndScaleFromItsSettings)
         int lengthSetting, scale;
         int expectedLength, expectedScale;
     };
-    const Case cases[] = { { 0, 1, 16, 1 }, { 2, 5, 48, 2 }, { 3, 0, 64, 0 }, { 9, -3, 64, 0 }, { -1, 1, 16, 1 } };
+    const Case cases[] = {{0, 1, 16, 1}, {2, 5, 48, 2}, {3, 0, 64, 0}, {9, -3, 64, 0}, {-1, 1, 16, 1}};
     for (const auto& c : cases)
     {
         auto pattern = std::make_unique<ulka::Pattern>();
-        ASSERT_TRUE (convert (sequenceBlock (1), *pattern, { c.lengthSetting, c.scale }));
+        ASSERT_TRUE (convert (sequenceBlock (1), *pattern, {c.lengthSetting, c.scale}));
         for (const auto& track : pattern->tracks)
         {
             EXPECT_EQ (track.length, c.expectedLength);
@@ -218,7 +217,7 @@ TEST (OlderSequenceBlocks, UnknownVersionsAndShortHeadersAreRefused)
 
 TEST (OlderSequenceBlocks, KitRowsTakeAtMostTheParameterCount)
 {
-    for (const int n : { 100, 208, 300 })
+    for (const int n : {100, 208, 300})
     {
         Block kit;
         kit.putInt (1);
@@ -226,13 +225,13 @@ TEST (OlderSequenceBlocks, KitRowsTakeAtMostTheParameterCount)
         kit.putInt (n);
         for (int t = 0; t < 8; ++t)
             for (int i = 0; i < n; ++i)
-                kit.putFloat ((float) (t * 1000 + i));
+                kit.putFloat ((float)(t * 1000 + i));
 
         ulka::KitRows rows;
         ASSERT_TRUE (ulka::readKitBlock (kit.bytes.data(), kit.bytes.size(), rows)) << n;
         for (int t = 0; t < 8; ++t)
             for (int i = 0; i < 208; ++i)
-                ASSERT_EQ (rows.values[t][i], i < n ? (float) (t * 1000 + i) : 0.0f) << n << " " << t << " " << i;
+                ASSERT_EQ (rows.values[t][i], i < n ? (float)(t * 1000 + i) : 0.0f) << n << " " << t << " " << i;
 
         kit.putFloat (0.0f);
         EXPECT_FALSE (ulka::readKitBlock (kit.bytes.data(), kit.bytes.size(), rows)) << "one value too many";

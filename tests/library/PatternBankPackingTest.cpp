@@ -29,18 +29,18 @@ ulka::PatternBankSlots bankWithSlots (std::initializer_list<int> indices)
     ulka::PatternBankSlots bank;
     for (const int index : indices)
     {
-        bank[(size_t) index] = ulka::createPatternSlot();
-        auto& slot = *bank[(size_t) index];
+        bank[(size_t)index] = ulka::createPatternSlot();
+        auto& slot = *bank[(size_t)index];
         slot.pattern.tracks[0].steps[0].velocity = (std::uint8_t) (index + 1);
         slot.pattern.tracks[7].length = 100 - index;
-        slot.sounds[2].values[3] = 0.5f * (float) index;
+        slot.sounds[2].values[3] = 0.5f * (float)index;
     }
     return bank;
 }
 
 juce::MemoryBlock pack (const ulka::PatternBankSlots& bank)
 {
-    juce::MemoryBlock packed ((size_t) ulka::packedBankBytes (ulka::countPatternSlots (bank)));
+    juce::MemoryBlock packed ((size_t)ulka::packedBankBytes (ulka::countPatternSlots (bank)));
     EXPECT_TRUE (ulka::writePackedBank (bank, packed));
     return packed;
 }
@@ -58,9 +58,9 @@ bool sameSlot (const ulka::PatternSlot& a, const ulka::PatternSlot& b)
 
 TEST (PatternBankPacking, HeaderAndRecordsSitAtTheirOffsets)
 {
-    const auto bank = bankWithSlots ({ 0, 5, 127 });
+    const auto bank = bankWithSlots ({0, 5, 127});
     const auto packed = pack (bank);
-    ASSERT_EQ ((std::int64_t) packed.getSize(), 20 + 3 * 326244);
+    ASSERT_EQ ((std::int64_t)packed.getSize(), 20 + 3 * 326244);
 
     EXPECT_EQ (intAt (packed, 0), 1);
     EXPECT_EQ (intAt (packed, 4), 3);
@@ -69,7 +69,7 @@ TEST (PatternBankPacking, HeaderAndRecordsSitAtTheirOffsets)
     EXPECT_EQ (intAt (packed, 16), 208);
 
     const auto* bytes = static_cast<const std::uint8_t*> (packed.getData());
-    const int expectedIndex[] = { 0, 5, 127 };
+    const int expectedIndex[] = {0, 5, 127};
     for (int r = 0; r < 3; ++r)
     {
         const std::int64_t record = 20 + r * 326244;
@@ -79,21 +79,21 @@ TEST (PatternBankPacking, HeaderAndRecordsSitAtTheirOffsets)
         EXPECT_EQ (intAt (packed, record + 4 + 7 * 39948 + 39936), 100 - index) << "length of track 7";
         float sound = 0.0f;
         std::memcpy (&sound, bytes + record + 319588 + 2 * 832 + 3 * 4, 4);
-        EXPECT_EQ (sound, 0.5f * (float) index);
-        EXPECT_EQ (std::memcmp (bytes + record + 4, bank[(size_t) index].get(), 326240), 0);
+        EXPECT_EQ (sound, 0.5f * (float)index);
+        EXPECT_EQ (std::memcmp (bytes + record + 4, bank[(size_t)index].get(), 326240), 0);
     }
 }
 
 TEST (PatternBankPacking, WritingRefusesABlockOfTheWrongSize)
 {
-    const auto bank = bankWithSlots ({ 1, 2 });
-    juce::MemoryBlock tooSmall ((size_t) ulka::packedBankBytes (1));
+    const auto bank = bankWithSlots ({1, 2});
+    juce::MemoryBlock tooSmall ((size_t)ulka::packedBankBytes (1));
     EXPECT_FALSE (ulka::writePackedBank (bank, tooSmall));
 }
 
 TEST (PatternBankPacking, CompressedBankComesBackByteForByte)
 {
-    const auto bank = bankWithSlots ({ 0, 9, 64, 127 });
+    const auto bank = bankWithSlots ({0, 9, 64, 127});
     const auto packed = pack (bank);
     const auto compressed = ulka::compressPackedBank (packed);
     ASSERT_GT (compressed.getSize(), 2u);
@@ -107,17 +107,17 @@ TEST (PatternBankPacking, CompressedBankComesBackByteForByte)
     ASSERT_TRUE (unpacks (inflated, restored));
     for (int i = 0; i < ulka::kNumPatternSlots; ++i)
     {
-        ASSERT_EQ (restored[(size_t) i] != nullptr, bank[(size_t) i] != nullptr) << i;
-        if (bank[(size_t) i] != nullptr)
+        ASSERT_EQ (restored[(size_t)i] != nullptr, bank[(size_t)i] != nullptr) << i;
+        if (bank[(size_t)i] != nullptr)
         {
-            EXPECT_TRUE (sameSlot (*restored[(size_t) i], *bank[(size_t) i])) << i;
+            EXPECT_TRUE (sameSlot (*restored[(size_t)i], *bank[(size_t)i])) << i;
         }
     }
 }
 
 TEST (PatternBankPacking, StoredLengthLimitsInflation)
 {
-    const auto packed = pack (bankWithSlots ({ 3 }));
+    const auto packed = pack (bankWithSlots ({3}));
     const auto compressed = ulka::compressPackedBank (packed);
     juce::MemoryBlock inflated;
     ASSERT_TRUE (ulka::decompressPackedBank (compressed.getData(), compressed.getSize(), 1000, inflated));
@@ -136,7 +136,7 @@ TEST (PatternBankPacking, InflationStopsAtTheLargestBank)
     }
     juce::MemoryBlock inflated;
     ASSERT_TRUE (ulka::decompressPackedBank (bomb.getData(), bomb.getDataSize(), 2000000000, inflated));
-    EXPECT_EQ ((std::int64_t) inflated.getSize(), ulka::kMaxPackedBankBytes);
+    EXPECT_EQ ((std::int64_t)inflated.getSize(), ulka::kMaxPackedBankBytes);
 
     ulka::PatternBankSlots bank;
     EXPECT_FALSE (unpacks (inflated, bank));
@@ -151,7 +151,7 @@ TEST (PatternBankPacking, DamagedStreamDoesNotInflate)
 
 TEST (PatternBankPacking, HeaderChecksRefuseTheWholeBank)
 {
-    const auto good = pack (bankWithSlots ({ 0, 1 }));
+    const auto good = pack (bankWithSlots ({0, 1}));
     struct Case
     {
         const char* what;
@@ -159,16 +159,16 @@ TEST (PatternBankPacking, HeaderChecksRefuseTheWholeBank)
         std::int32_t value;
     };
     const Case cases[] = {
-        { "no records", 4, 0 },
-        { "negative record count", 4, -1 },
-        { "more records than bytes", 4, 3 },
+        {"no records", 4, 0},
+        {"negative record count", 4, -1},
+        {"more records than bytes", 4, 3},
         // 13165 records of 326244 bytes wrap a 32-bit product to 35964 bytes.
-        { "record count that wraps 32 bits", 4, 13165 },
-        { "largest record count", 4, std::numeric_limits<std::int32_t>::max() },
-        { "version", 0, 2 },
-        { "pattern size", 8, 319583 },
-        { "tracks", 12, 16 },
-        { "values per sound", 16, 207 },
+        {"record count that wraps 32 bits", 4, 13165},
+        {"largest record count", 4, std::numeric_limits<std::int32_t>::max()},
+        {"version", 0, 2},
+        {"pattern size", 8, 319583},
+        {"tracks", 12, 16},
+        {"values per sound", 16, 207},
     };
     for (const auto& c : cases)
     {
@@ -186,7 +186,7 @@ TEST (PatternBankPacking, HeaderChecksRefuseTheWholeBank)
 
 TEST (PatternBankPacking, RecordIndicesOutsideTheBankAreSkippedAndTheLaterDuplicateWins)
 {
-    auto packed = pack (bankWithSlots ({ 10, 20, 30, 40 }));
+    auto packed = pack (bankWithSlots ({10, 20, 30, 40}));
     putInt (packed, 20 + 0 * 326244, 128);
     putInt (packed, 20 + 1 * 326244, -1);
     putInt (packed, 20 + 2 * 326244, 7);
@@ -200,7 +200,7 @@ TEST (PatternBankPacking, RecordIndicesOutsideTheBankAreSkippedAndTheLaterDuplic
 
 TEST (PatternBankPacking, MoreBytesThanTheRecordsNeedAreIgnored)
 {
-    auto packed = pack (bankWithSlots ({ 2 }));
+    auto packed = pack (bankWithSlots ({2}));
     packed.append ("trailing", 8);
     ulka::PatternBankSlots bank;
     ASSERT_TRUE (unpacks (packed, bank));
@@ -211,8 +211,8 @@ TEST (RecordSanitising, GarbageLocksAreDroppedInOrderAndCountsClamped)
 {
     ulka::Step step;
     step.lockCount = 6;
-    const std::int16_t params[] = { 3, -4, 208, 17, 176, 207 };
-    const float values[] = { 1.0f, 2.0f, 3.0f, std::numeric_limits<float>::quiet_NaN(), 5.0f, 6.0f };
+    const std::int16_t params[] = {3, -4, 208, 17, 176, 207};
+    const float values[] = {1.0f, 2.0f, 3.0f, std::numeric_limits<float>::quiet_NaN(), 5.0f, 6.0f};
     for (int i = 0; i < 6; ++i)
     {
         step.lockParam[i] = params[i];

@@ -21,13 +21,13 @@ inline juce::MemoryBlock save (UlkaProcessor& p)
 
 inline void restore (UlkaProcessor& p, const juce::MemoryBlock& block)
 {
-    p.setStateInformation (block.getData(), (int) block.getSize());
+    p.setStateInformation (block.getData(), (int)block.getSize());
 }
 
 // The XML inside a block, read and written with the framework's own calls.
 inline std::unique_ptr<juce::XmlElement> readBlockXml (const juce::MemoryBlock& block)
 {
-    return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int)block.getSize());
 }
 
 inline juce::MemoryBlock writeBlockXml (const juce::XmlElement& xml)
@@ -44,7 +44,7 @@ inline juce::MemoryBlock blockOfText (const juce::String& text)
     juce::MemoryOutputStream out (block, false);
     out.writeInt (0x21324356);
     const auto utf8 = text.toStdString();
-    out.writeInt ((int) utf8.size() + 1);
+    out.writeInt ((int)utf8.size() + 1);
     out.write (utf8.data(), utf8.size());
     out.writeByte (0);
     out.flush();
@@ -67,9 +67,9 @@ inline ulka::SampleZone makeZone (int seed)
     z.loVel = 5 + seed;
     z.hiVel = 120 - seed;
     z.root = 48 + seed;
-    z.tune = -12.5f + (float) seed;
-    z.gain = -6.0f - 0.5f * (float) seed;
-    z.pan = 0.25f * (float) seed - 0.5f;
+    z.tune = -12.5f + (float)seed;
+    z.gain = -6.0f - 0.5f * (float)seed;
+    z.pan = 0.25f * (float)seed - 0.5f;
     z.loop = seed % 3;
     z.loopStart = 1000 + seed;
     z.loopEnd = 5000000000LL + seed;
@@ -88,9 +88,9 @@ inline void fillEveryPart (UlkaProcessor& p)
     setPlain (p, 1, 2.0f);     // a choice
     setPlain (p, 150, 0.3f);   // a master effect value
 
-    p.sampleMap.zones = { makeZone (1), makeZone (2), makeZone (3) };
+    p.sampleMap.zones = {makeZone (1), makeZone (2), makeZone (3)};
     p.sampleMap.sliceSourcePath = "/samples/loop \xc3\xa9t\xc3\xa9.wav";
-    p.sampleMap.sliceMarkers = { 0, 4410, 9000000000LL };
+    p.sampleMap.sliceMarkers = {0, 4410, 9000000000LL};
     p.sampleMap.sliceBaseNote = 48;
 
     {
@@ -102,17 +102,17 @@ inline void fillEveryPart (UlkaProcessor& p)
         p.workingPattern.tracks[4].length = 37;
     }
 
-    for (const int index : { 3, 64, 127 })
+    for (const int index : {3, 64, 127})
     {
         auto slot = ulka::createPatternSlot();
         slot->pattern.tracks[index % 8].steps[index].noteTrig = 1;
-        slot->pattern.tracks[index % 8].steps[index].setLock (index, (float) index);
+        slot->pattern.tracks[index % 8].steps[index].setLock (index, (float)index);
         slot->pattern.tracks[1].scale = 2;
         for (auto& sound : slot->sounds)
-            sound.values[index] = 0.5f + (float) index;
+            sound.values[index] = 0.5f + (float)index;
         const juce::SpinLock::ScopedLockType tracks (p.tracksLock);
         const juce::SpinLock::ScopedLockType sounds (p.soundsLock);
-        p.patternBank[(size_t) index] = std::move (slot);
+        p.patternBank[(size_t)index] = std::move (slot);
     }
 }
 } // namespace ulka::test
