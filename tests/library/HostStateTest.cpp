@@ -1,8 +1,10 @@
 // Saving and restoring the whole instrument through the host state block.
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -493,4 +495,36 @@ TEST (HostState, ParameterValuesThatAreNotNumbersTakeTheirDefault)
     EXPECT_NEAR (p.getParameterValue (54), parameterSpec (54).defaultValue, 0.01f);
     for (int i = 0; i < kNumParameters; ++i)
         ASSERT_TRUE (std::isfinite (p.getParameterValue (i))) << kParameterIds[i];
+}
+
+TEST (ConcurrencyStress, SaveAndRestoreWhileTheAudioThreadSwitchesPatterns)
+{
+    UlkaProcessor p;
+    fillEveryPart (p);
+    p.prepareToPlay (48000.0, 64);
+    setPlain (p, 177, 1.0f); // sequencer on
+    p.internalPlay.store (true);
+    const auto block = save (p);
+
+    std::atomic<bool> stop { false };
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (2, 64);
+        juce::MidiBuffer midi;
+        while (! stop.load())
+            p.processBlock (buffer, midi);
+    });
+
+    for (int round = 0; round < 12; ++round)
+    {
+        p.queuedPattern.store (round % 2 == 0 ? 64 : 3); // switched by the audio thread at the next wrap
+        restore (p, block);
+        EXPECT_EQ (p.queuedPattern.load(), -1);
+        save (p);
+    }
+    stop.store (true);
+    audio.join();
+
+    for (const int index : { 0, 3, 64, 127 })
+        EXPECT_NE (p.patternBank[(size_t) index], nullptr) << index;
+    EXPECT_EQ (countPatternSlots (p.patternBank), 4);
 }
