@@ -209,6 +209,9 @@ def is_lockable(pid):
 # Bandpassed and slowly swelling sounds lose much of their level; their
 # presets raise the instrument's volume (default -12 dB) to sit with the rest.
 LOUDER_BANDPASS = 2
+# Bells and plucks die away at once and sit far below the rest at the default
+# volume; their own presets raise it by this much.
+LOUDER_DECAYING = {"Pluck": -6, "Bell": -6}
 
 # Choice values by name.
 SAW, SQUARE, TRI, SINE, VOX, BELL, ORGAN, DIGI = range(8)
@@ -454,7 +457,7 @@ def pad(rng, i):
         s.osc(3, SAW if w1 != SAW else TRI, oct=OCT8, level=-10, detune=rng.uniform(-3, 3))
     s.filt("A", [LP24, LP24, BP12][i % 3], vary(rng, 1600, 0.4), res=rng.randint(10, 30), env=rng.randint(10, 35))
     if i % 3 == 2:
-        s.set(volume=-4)
+        s.set(volume=LOUDER_BANDPASS)
     s.env("F", vary(rng, 1.2, 0.5), 2.0, 60, 2.5)
     s.env("A", vary(rng, 1.1, 0.6), 2.0, rng.randint(70, 95), vary(rng, 2.8, 0.4))
     s.lfo1(L_TRI, vary(rng, 0.25, 0.5), rng.randint(20, 45), TO_SHAPE)
@@ -1138,6 +1141,8 @@ def make_bank():
                 sound = RECIPES[category](rng_for(name), i)
                 if "Bass" in name and category != "Bass":
                     lower_octave(sound)
+                if category in LOUDER_DECAYING and "volume" not in sound.values:
+                    sound.set(volume=LOUDER_DECAYING[category])
                 add(name, category, sound.values)
         elif category == "Arp":
             for i, name in enumerate(names):
