@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/CoreParameterIndices.h"
+#include "core/ParameterIndex.h"
 #include "engine/FxSettings.h"
 #include "engine/WavetableBank.h"
 
@@ -347,7 +347,7 @@ void UlkaProcessor::handleMidi (const juce::MidiBuffer& midi, int numSamples, in
         {
             if (data1 == 1)
                 voicePool.modWheel = data2 / 127.0f;
-            // The MIDI learn map takes the controller here once it exists.
+            midiLearnMap.processController (data1, data2);
             if (data1 == 120 || data1 == 123)
             {
                 voicePool.releaseAll();
@@ -417,7 +417,7 @@ void UlkaProcessor::finishBlock (juce::AudioBuffer<float>& buffer, int numSample
         clearFxLocks();
     float effectValues[ulka::kNumParameters];
     std::copy (liveValues, liveValues + ulka::kNumParameters, effectValues);
-    for (int i = ulka::param::firstFxLock; i <= ulka::param::lastFxLock; ++i)
+    for (int i = ulka::kFirstEffectLockParameter; i <= ulka::kLastLockableParameter; ++i)
         if (fxLockActive[i])
             effectValues[i] = fxLockValues[i];
 

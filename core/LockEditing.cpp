@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "core/CoreParameterIndices.h"
+#include "core/ParameterIndex.h"
 #include "core/ParameterLayout.h"
 
 namespace

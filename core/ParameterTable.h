@@ -15,6 +15,7 @@ extern const char* const kParameterNames[kNumParameters];
 // Index blocks.
 constexpr int kFirstMasterParameter = 137;  // 137..176 master effects
 constexpr int kLastLockableParameter = 176; // locks are accepted on 0..176
+constexpr int kFirstEffectLockParameter = 138; // 138..176: step locks override the master effects
 constexpr int kFirstGlobalParameter = 177;  // 177..184 global
 constexpr int kLastInstrumentWideParameter = 184;
 

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "core/CoreParameterIndices.h"
+#include "core/ParameterIndex.h"
 #include "engine/VoiceParams.h"
 
 namespace
@@ -32,13 +32,13 @@ bool UlkaProcessor::copyTriggeredStep (int track, int step, int sampleOffset, ul
 
 void UlkaProcessor::clearFxLocks() noexcept
 {
-    for (int i = ulka::param::firstFxLock; i <= ulka::param::lastFxLock; ++i)
+    for (int i = ulka::kFirstEffectLockParameter; i <= ulka::kLastLockableParameter; ++i)
         fxLockActive[i] = false;
 }
 
 void UlkaProcessor::applyFxLocks (int track, const ulka::Step& step) noexcept
 {
-    for (int i = ulka::param::firstFxLock; i <= ulka::param::lastFxLock; ++i)
+    for (int i = ulka::kFirstEffectLockParameter; i <= ulka::kLastLockableParameter; ++i)
         if (fxLockActive[i] && fxLockOwner[i] == track)
             fxLockActive[i] = false;
 
@@ -46,7 +46,7 @@ void UlkaProcessor::applyFxLocks (int track, const ulka::Step& step) noexcept
     for (int i = 0; i < count; ++i)
     {
         const int p = step.lockParam[i];
-        if (p < ulka::param::firstFxLock || p > ulka::param::lastFxLock)
+        if (p < ulka::kFirstEffectLockParameter || p > ulka::kLastLockableParameter)
             continue;
         fxLockValues[p] = step.lockValue[i];
         fxLockActive[p] = true;

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "core/CoreParameterIndices.h"
+#include "core/ParameterIndex.h"
 
 namespace
 {

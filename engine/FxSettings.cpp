@@ -1,7 +1,7 @@
 #include "engine/FxSettings.h"
 
 #include "core/ParameterTable.h"
-#include "engine/fx/MasterParameterIndex.h"
+#include "core/ParameterIndex.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,7 +53,7 @@ void buildFxSettings (const float* values, const float* heldEffectMod, double bp
     for (int i = 0; i < kNumEffectModulations; ++i)
         m[i] = (heldEffectMod != nullptr && std::isfinite (heldEffectMod[i])) ? heldEffectMod[i] : 0.0f;
 
-    using namespace fxparam;
+    using namespace param;
     const auto v = [values] (int index) { return masterValue (values, index); };
 
     eq.on = masterSwitch (values, eqOn);
@@ -101,14 +101,14 @@ void buildFxSettings (const float* values, const float* heldEffectMod, double bp
 
     space.feedback1 = pct100 (v (delayFeedback1) + 95.0f * m[6]) * 0.01f;
     space.feedback2 = pct100 (v (delayFeedback2) + 95.0f * m[6]) * 0.01f;
-    space.delayMix = pct100 (v (fxparam::delayMix) + 100.0f * m[7]) * 0.01f;
-    space.delayTone = v (fxparam::delayTone);
+    space.delayMix = pct100 (v (param::delayMix) + 100.0f * m[7]) * 0.01f;
+    space.delayTone = v (param::delayTone);
     space.pingPong = masterSwitch (values, delayPingPong);
     space.routing = masterChoice (values, fxRouting);
 }
 
 int chorusModeFromValues (const float* values) noexcept
 {
-    return masterChoice (values, fxparam::chorusMode);
+    return masterChoice (values, param::chorusMode);
 }
 } // namespace ulka

@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-#include "core/CoreParameterIndices.h"
+#include "core/ParameterIndex.h"
 #include "core/UlkaProcessor.h"
 #include "library/OlderSequenceBlocks.h"
 #include "library/PatternBankPacking.h"
@@ -193,6 +193,10 @@ void UlkaProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void UlkaProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // A preset morph still gliding would otherwise keep writing over what the host restores.
+    if (presetManager != nullptr)
+        presetManager->stopMorph();
+
     const auto restore = [this, data, sizeInBytes]
     {
         auto xml = ulka::parseXmlStateBlock (data, sizeInBytes);

@@ -17,7 +17,7 @@ class TempFolder
 public:
     TempFolder()
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("ulka-samples", "", false))
+                      .getChildFile ("ulka-samples-" + juce::Uuid().toString()))
     {
         folder.createDirectory();
     }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <string>
 #include <unistd.h>
 
@@ -52,6 +53,18 @@ int main (int argc, char** argv)
         std::fprintf (stderr, "Refusing to run: HOME must point at a temporary folder (run through scripts/test.sh, "
                               "or set HOME=$(mktemp -d)).\n");
         return 2;
+    }
+
+    // CTest runs test cases as parallel processes: each gets a home of its own
+    // inside the temporary one, so no two share a preset folder or MIDI map.
+    if (! isListingOnly (argc, argv))
+    {
+        const std::string ownHome = std::string (std::getenv ("HOME")) + "/run-" + std::to_string (getpid());
+        if (mkdir (ownHome.c_str(), 0700) != 0 || setenv ("HOME", ownHome.c_str(), 1) != 0)
+        {
+            std::fprintf (stderr, "Could not make the test home %s\n", ownHome.c_str());
+            return 2;
+        }
     }
 
     juce::ScopedJuceInitialiser_GUI juce;

@@ -10,7 +10,7 @@
 
 #include "ProcessorRig.h"
 #include "SampleFixtures.h"
-#include "core/CoreParameterIndices.h"
+#include "core/ParameterIndex.h"
 
 namespace
 {

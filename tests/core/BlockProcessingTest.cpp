@@ -6,12 +6,12 @@
 
 #include "ProcessorRig.h"
 #include "core/BlockEvent.h"
-#include "core/CoreParameterIndices.h"
+#include "core/ParameterIndex.h"
 
 using namespace ulka;
 using namespace ulka::test;
 
-TEST (BlockProcessing, CoreParameterIndicesMatchTheTable)
+TEST (BlockProcessing, NamedParameterIndicesMatchTheTable)
 {
     const std::pair<int, const char*> names[] = {
         { param::fACutoff, "fACutoff" },   { param::lfo1Sync, "lfo1Sync" }, { param::lfo1Div, "lfo1Div" },

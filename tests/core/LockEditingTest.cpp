@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ProcessorRig.h"
-#include "core/CoreParameterIndices.h"
+#include "core/ParameterIndex.h"
 
 using namespace ulka;
 using namespace ulka::test;

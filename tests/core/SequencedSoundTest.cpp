@@ -6,7 +6,7 @@
 #include "ProcessorRig.h"
 #include "TestSupport.h"
 
-#include "core/CoreParameterIndices.h"
+#include "core/ParameterIndex.h"
 #include "core/ParameterTable.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "core/ParameterTable.h"
 #include "engine/FxSettings.h"
-#include "engine/fx/MasterParameterIndex.h"
+#include "core/ParameterIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 namespace
 {
-namespace fxp = ulka::fxparam;
+namespace fxp = ulka::param;
 
 struct Values
 {

@@ -295,3 +295,26 @@ TEST_F (MidiLearn, UnreadableOrForeignFilesGiveNoLinks)
         EXPECT_EQ (map.getParameterForController (1), -1) << text.substring (0, 40);
     }
 }
+
+TEST_F (MidiLearn, ControllersArriveThroughTheAudioBlockOnAnyChannel)
+{
+    UlkaProcessor p;
+    p.prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> audio (2, 256);
+    const auto play = [&] (const juce::MidiMessage& message)
+    {
+        juce::MidiBuffer midi;
+        midi.addEvent (message, 10);
+        p.processBlock (audio, midi);
+        p.runTimerTick();
+    };
+
+    p.midiLearnMap.setLearnTarget (kLevel);
+    play (juce::MidiMessage::controllerEvent (9, 74, 3));
+    EXPECT_EQ (p.midiLearnMap.getControllerForParameter (kLevel), 74);
+
+    play (juce::MidiMessage::controllerEvent (2, 74, 0));
+    EXPECT_NEAR (normalised (p, kLevel), 0.0f, 1.0e-6f);
+    play (juce::MidiMessage::controllerEvent (16, 74, 127));
+    EXPECT_NEAR (normalised (p, kLevel), 1.0f, 1.0e-6f);
+}

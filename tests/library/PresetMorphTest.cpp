@@ -154,6 +154,22 @@ TEST_F (PresetMorphTest, AnImmediateLoadOrAStopEndsARunningMorphWhereItStands)
     EXPECT_NEAR (value ("fACutoff"), 5000.0f, 0.01f);
 }
 
+TEST_F (PresetMorphTest, AHostRestoreStopsARunningMorph)
+{
+    setValue ("fACutoff", 700.0f);
+    juce::MemoryBlock hostState;
+    processor.getStateInformation (hostState);
+
+    setValue ("morphTime", 1.0f);
+    ASSERT_TRUE (manager().loadPreset (1));
+    manager().timerCallback();
+    ASSERT_TRUE (manager().isMorphing());
+
+    processor.setStateInformation (hostState.getData(), (int) hostState.getSize());
+    EXPECT_FALSE (manager().isMorphing()) << "its timer would write over the restored values";
+    EXPECT_NEAR (value ("fACutoff"), 700.0f, 0.5f);
+}
+
 TEST_F (PresetMorphTest, AFailedLoadStillMorphsOverTheUnchangedValues)
 {
     folder.getChildFile ("Broken.ulka").replaceWithText ("<ULKA1600_PRESET/>");

@@ -56,7 +56,7 @@ protected:
     }
 
     juce::File folder =
-        juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("ulka-presets", "", false);
+        juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("ulka-presets-" + juce::Uuid().toString());
     UlkaProcessor processor;
 };
 
