@@ -31,7 +31,8 @@ constexpr double kHeldSeconds = 1.0;   // a phrase from MIDI: one note held this
 constexpr double kPastAttack = 0.6;    // this long past a slower attack, at most
 constexpr double kLongestHeld = 4.5;   // this long in all ...
 constexpr double kTailSeconds = 0.5;   // ... then its release
-constexpr double kPitchSeconds = 0.6;  // the end of the held part shows the pitch
+constexpr double kPitchSeconds = 0.6;  // the pitch is read over this long after the attack
+constexpr double kSettleSeconds = 0.1; // and its glide and click
 constexpr double kSequenceBeats = 8.0; // two bars of the preset's own sequence ...
 constexpr double kSequenceTail = 0.25; // ... then the transport stops
 constexpr float kClipLimit = 0.99f;
@@ -247,14 +248,14 @@ TEST_P (FactoryRender, SoundsCleanAtItsLevelAndPitch)
     EXPECT_GE (level, window->low) << name;
     EXPECT_LE (level, window->high) << name;
 
-    // The played note, stronger than either neighbouring semitone at the end
-    // of the held part.
+    // The played note, stronger than either neighbouring semitone, once the
+    // attack is over (at once for plucks and bells, which soon die away).
     const bool pitched = std::none_of (std::begin (kUnpitchedCategories), std::end (kUnpitchedCategories),
                                        [&] (const char* c) { return category == c; });
     if (sequenced || !pitched)
         return;
     std::vector<float> mono ((size_t)(kPitchSeconds * kRate));
-    const size_t from = held - mono.size();
+    const size_t from = std::min ((size_t)((attack + kSettleSeconds) * kRate), held - mono.size());
     for (size_t i = 0; i < mono.size(); ++i)
         mono[i] = 0.5f * (out.left[from + i] + out.right[from + i]);
     const double here = harmonicStrength (mono, noteFrequency (note));
