@@ -66,17 +66,12 @@ void UlkaProcessor::initTrackSoundsFromParameters()
     endSoundEdit();
 }
 
-void UlkaProcessor::pushTrackSoundToParameters()
+void UlkaProcessor::applyTrackSoundToParameters (int track)
 {
-    const int t = editedTrack.load();
-    if (t < 0 || t >= ulka::kNumTracks)
-        return;
-
-    beginSoundEdit();
     ulka::TrackSound row;
     {
         const juce::SpinLock::ScopedLockType lock (soundsLock);
-        row = trackSoundValues[t];
+        row = trackSoundValues[track];
     }
 
     const bool wasSuppressed = suppressLockRecording.exchange (true);
@@ -84,6 +79,16 @@ void UlkaProcessor::pushTrackSoundToParameters()
         if (ulka::isPerTrackParameter (i) && std::abs (getParameterValue (i) - row.values[i]) > kSameValue)
             setParameterWithNotification (i, row.values[i]);
     suppressLockRecording.store (wasSuppressed);
+}
+
+void UlkaProcessor::pushTrackSoundToParameters()
+{
+    const int t = editedTrack.load();
+    if (t < 0 || t >= ulka::kNumTracks)
+        return;
+
+    beginSoundEdit();
+    applyTrackSoundToParameters (t);
 
     soundPushPending.store (false);
     endSoundEdit();
@@ -102,17 +107,7 @@ void UlkaProcessor::selectTrack (int track)
     captureTrackSound();
     editedTrack.store (-1);
 
-    ulka::TrackSound row;
-    {
-        const juce::SpinLock::ScopedLockType lock (soundsLock);
-        row = trackSoundValues[t];
-    }
-
-    const bool wasSuppressed = suppressLockRecording.exchange (true);
-    for (int i = 0; i < ulka::kNumParameters; ++i)
-        if (ulka::isPerTrackParameter (i) && std::abs (getParameterValue (i) - row.values[i]) > kSameValue)
-            setParameterWithNotification (i, row.values[i]);
-    suppressLockRecording.store (wasSuppressed);
+    applyTrackSoundToParameters (t);
 
     editedTrack.store (t);
     setParameterWithNotification (ulka::param::seqTrack, (float) t);

@@ -211,6 +211,8 @@ private:
 
     // Message-thread helpers.
     void setParameterWithNotification (int index, float value);
+    // Writes one track's sound into the per-track parameters (not recorded as locks).
+    void applyTrackSoundToParameters (int track);
     void beginSoundEdit();
     void endSoundEdit();
     // Under both locks: the working pattern and sounds go to the current slot,

@@ -177,15 +177,7 @@ void Voice::start (int newNote, float newVelocity, int newSource, const VoicePar
     track = -1;
 
     if (p.oscReset)
-    {
-        for (auto& osc : oscillators)
-        {
-            osc.phase = 0.0f;
-            osc.triangleState = 0.0f;
-            osc.wrapped = false;
-        }
-        subPhase = 0.0f;
-    }
+        resetOscillatorPhases();
     for (auto& f : filters)
         f.reset();
 
@@ -206,6 +198,17 @@ void Voice::start (int newNote, float newVelocity, int newSource, const VoicePar
         sampler.reset();
 }
 
+void Voice::resetOscillatorPhases() noexcept
+{
+    for (auto& osc : oscillators)
+    {
+        osc.phase = 0.0f;
+        osc.triangleState = 0.0f;
+        osc.wrapped = false;
+    }
+    subPhase = 0.0f;
+}
+
 void Voice::release() noexcept
 {
     for (auto& e : envelopes)
@@ -220,13 +223,7 @@ void Voice::silence() noexcept
         e.state = Envelope::idle;
         e.value = 0.0f;
     }
-    for (auto& osc : oscillators)
-    {
-        osc.phase = 0.0f;
-        osc.triangleState = 0.0f;
-        osc.wrapped = false;
-    }
-    subPhase = 0.0f;
+    resetOscillatorPhases();
     for (auto& f : filters)
         f.reset();
     for (auto& d : decimators)

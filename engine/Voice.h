@@ -82,6 +82,7 @@ public:
     void release() noexcept;
     // Silent and idle at once, every state cleared.
     void silence() noexcept;
+    void resetOscillatorPhases() noexcept;
 
     bool isSounding() const noexcept { return envelopes[ampEnvelope].state != Envelope::idle; }
     bool isReleasing() const noexcept { return envelopes[ampEnvelope].state == Envelope::release; }
