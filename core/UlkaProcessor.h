@@ -206,6 +206,11 @@ public:
     std::unique_ptr<ulka::PresetManager> presetManager;
     ulka::MidiLearnMap midiLearnMap;
 
+    // Brackets a message-thread change of the track sounds (or of the parameters
+    // that feed them): the audio thread's per-block capture skips meanwhile.
+    void beginSoundEdit();
+    void endSoundEdit();
+
 private:
     void timerCallback() override;
 
@@ -213,8 +218,6 @@ private:
     void setParameterWithNotification (int index, float value);
     // Writes one track's sound into the per-track parameters (not recorded as locks).
     void applyTrackSoundToParameters (int track);
-    void beginSoundEdit();
-    void endSoundEdit();
     // Under both locks: the working pattern and sounds go to the current slot,
     // the given slot's come in. False when the switch is not possible.
     bool swapInPatternLocked (int slot) noexcept;

@@ -15,17 +15,10 @@ public:
     explicit SoundEditScope (UlkaProcessor& p)
         : processor (p)
     {
-        const juce::SpinLock::ScopedLockType lock (processor.soundsLock);
-        processor.soundEditsInProgress.fetch_add (1);
-        processor.soundGeneration.fetch_add (1);
+        processor.beginSoundEdit();
     }
 
-    ~SoundEditScope()
-    {
-        const juce::SpinLock::ScopedLockType lock (processor.soundsLock);
-        processor.soundGeneration.fetch_add (1);
-        processor.soundEditsInProgress.fetch_sub (1);
-    }
+    ~SoundEditScope() { processor.endSoundEdit(); }
 
 private:
     UlkaProcessor& processor;
