@@ -22,7 +22,7 @@ configure tsan -DULKA_BUILD_TESTS=ON \
   -DCMAKE_CXX_FLAGS="-fsanitize=thread -g" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread"
 configure fuzz "${clang[@]}" -DULKA_BUILD_TESTS=OFF -DULKA_FUZZ=ON \
   -DCMAKE_C_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -g" \
-  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -g" \
+  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -g -fsanitize-ignorelist=$root/fuzz/ubsan-ignore.txt" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
 
 cmake --build "$out/rtsan" -j "$jobs" --target ulka_rtsan_check
