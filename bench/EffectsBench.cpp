@@ -118,11 +118,11 @@ void BM_MasterEq (benchmark::State& state)
 }
 BENCHMARK (BM_MasterEq);
 
-void BM_SpaceReverb (benchmark::State& state)
+// The space effect alone on a block of noise, with the given settings.
+void runSpace (benchmark::State& state, const ulka::SpaceParams& p)
 {
     ulka::SpaceProcessor space;
     space.prepare (kRate);
-    const auto p = busySpace (0, 1.0f, false);
     Block b;
     const juce::ScopedNoDenormals noDenormals;
     for (auto _ : state)
@@ -133,22 +133,16 @@ void BM_SpaceReverb (benchmark::State& state)
     }
     reportRealTime (state);
 }
+
+void BM_SpaceReverb (benchmark::State& state)
+{
+    runSpace (state, busySpace (0, 1.0f, false));
+}
 BENCHMARK (BM_SpaceReverb);
 
 void BM_SpaceDelayOnly (benchmark::State& state)
 {
-    ulka::SpaceProcessor space;
-    space.prepare (kRate);
-    const auto p = busySpace (2, 0.0f, false);
-    Block b;
-    const juce::ScopedNoDenormals noDenormals;
-    for (auto _ : state)
-    {
-        b.refill();
-        space.processBlock (b.left.data(), b.right.data(), kBlock, p);
-        benchmark::DoNotOptimize (b.left.data());
-    }
-    reportRealTime (state);
+    runSpace (state, busySpace (2, 0.0f, false));
 }
 BENCHMARK (BM_SpaceDelayOnly);
 
