@@ -1,5 +1,7 @@
 #include "core/UlkaProcessor.h"
 
+#include "editor/UlkaEditor.h"
+
 #include <cstring>
 
 #include "core/ParameterLayout.h"
@@ -64,7 +66,7 @@ bool UlkaProcessor::producesMidi() const { return false; }
 
 juce::AudioProcessorEditor* UlkaProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new UlkaEditor (*this);
 }
 
 bool UlkaProcessor::hasEditor() const { return true; }

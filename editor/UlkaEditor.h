@@ -1,0 +1,265 @@
+#pragma once
+
+// The instrument's window: a fixed 1440 x 806 panel with the page keys, the
+// eight-cell screen, the key row, the track pads and the trig row. It owns
+// every panel component, wires their callbacks to its own operations and
+// follows the processor on a 50 ms timer. Its behaviour is split by concern:
+//   UlkaEditor.cpp          construction, destruction, timer, file drops
+//   EditorLayout.cpp        layout, painting, logo clicks
+//   EditorSequencing.cpp    step and track edits, selection, modes
+//   EditorPanelRefresh.cpp  copying the processor's state into the panel
+//   EditorPanelActions.cpp  keys, fields, transport, pattern and preset bar
+//   EditorPages.cpp         pages, sub-pages and the screen's cells
+// Logic that needs no component lives in plain functions (StepEdits.h,
+// PanelTexts.h, LogoClicks.h) that the tests call directly.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/SequencerRecords.h"
+#include "editor/Knob.h"
+#include "editor/LogoClicks.h"
+#include "editor/ManualView.h"
+#include "editor/PresetBrowser.h"
+#include "editor/UlkaLookAndFeel.h"
+#include "editor/panel/GestureLegend.h"
+#include "editor/panel/InlineValue.h"
+#include "editor/panel/Key.h"
+#include "editor/panel/PageDots.h"
+#include "editor/panel/PageTable.h"
+#include "editor/panel/PanelMeter.h"
+#include "editor/panel/Screen.h"
+#include "editor/panel/TrackPads.h"
+#include "editor/panel/TransportKeys.h"
+#include "editor/panel/TrigRow.h"
+#include "engine/LoadedSample.h"
+#include "engine/SampleZone.h"
+
+class UlkaProcessor;
+
+class UlkaEditor : public juce::AudioProcessorEditor, public juce::FileDragAndDropTarget, private juce::Timer
+{
+public:
+    static constexpr int kWidth = 1440;
+    static constexpr int kHeight = 806;
+    static constexpr int kTimerIntervalMs = 50;
+
+    // What one screen cell is bound to.
+    struct CellBinding
+    {
+        juce::RangedAudioParameter* parameter = nullptr;
+        int parameterIndex = -1;
+        std::function<void (float)> action;
+        float remainder = 0.0f;
+        bool active = false;
+    };
+
+    explicit UlkaEditor (UlkaProcessor& processor);
+    ~UlkaEditor() override;
+
+    //==============================================================================
+    // Component.
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    bool keyStateChanged (bool isKeyDown) override;
+
+    // File drops.
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void fileDragEnter (const juce::StringArray& files, int x, int y) override;
+    void fileDragExit (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+    // One tick of the 50 ms timer, run at once.
+    void timerCallback() override;
+
+    //==============================================================================
+    // Sequencer editing. Step indices are on the shown page unless named "step".
+    bool editStep (int index, const std::function<void (ulka::Step&)>& fn);
+    void editSelectedStep (const std::function<void (ulka::Step&)>& fn);
+    void editTrack (const std::function<void (ulka::Track&)>& fn);
+    void toggleStep (int index);
+    bool fillStep (int index);
+    bool toggleStepAccent (int index);
+    void nudgeStep (int index, int delta, bool octave, bool velocityMode);
+    void clearStep (int index);
+    void selectStep (int step);
+    void selectTrack (int track);
+    void setStepPage (int page);
+    void setStepHold (bool on);
+    void setMuteMode (bool on);
+    void setPatternMode (bool on);
+    void setFunction (bool on);
+    int getCurrentTrack() const noexcept { return trackPads.selectedTrack; }
+
+    //==============================================================================
+    // Panel refresh.
+    void refreshPanel();
+    void refreshScreen();
+
+    //==============================================================================
+    // Panel actions.
+    void adjustParameterField (const juce::String& parameterId, float delta, bool fine);
+    void resetParameterToDefault (const juce::String& parameterId);
+    void adjustTrackLength (float delta);
+    void adjustTrackScale (float delta);
+    void adjustBank (float delta);
+    juce::String lengthText();
+    juce::String scaleText();
+    void transportKeyPressed (int key);
+    void patternPadPressed (int pad);
+    void mutePadPressed (int track);
+    void toggleSequencer();
+    void randomPressed();
+    void stepPreset (int step);
+    void togglePresetBrowser();
+    void showSavePresetDialog();
+    void toggleManual();
+    void updatePresetButton();
+
+    // Clipboard and single-level undo.
+    void copyStep (int index);
+    void pasteStep (int index);
+    void copyTrack();
+    void pasteTrack();
+    void clearTrack();
+    void saveUndoTrack();
+    void undo();
+
+    // Pattern randomiser.
+    void randomise (bool wholePattern);
+
+    //==============================================================================
+    // Pages and the screen's cells.
+    const ulka::panel::SubPageSpec& currentSubPageSpec() const;
+    void selectPage (int page);
+    void selectSubPage (int subPage);
+    void pageKeyPressed (int page);
+    void buildPageControls();
+    void bindScreenCells();
+    void pressCell (int cell);
+
+    //==============================================================================
+    // Menus.
+    void showParameterMenu (int parameterIndex);
+    void showStepMenu (int index);
+    void showTrackMenu (int track);
+
+    // Held keys.
+    void pollHeldKeys();
+
+    // Samples.
+    void loadSample (const juce::String& path);
+
+    //==============================================================================
+    // Seams for the tests: the millisecond clock of the logo clicks.
+    std::function<juce::uint32()> millisecondClock = [] { return juce::Time::getMillisecondCounter(); };
+
+    //==============================================================================
+    int copiedSoundTrack = -1;
+    UlkaProcessor& processor;
+    ulka::UlkaLookAndFeel lookAndFeel;
+    juce::TooltipWindow tooltipWindow{this, 650};
+    std::vector<std::unique_ptr<ulka::panel::Key>> pageKeys;
+    std::vector<std::unique_ptr<ulka::panel::Key>> subPageKeys;
+    CellBinding cells[8];
+    std::unique_ptr<ulka::Knob> cellKnobs[8];
+    std::unique_ptr<ulka::panel::Key> cellKeys[8];
+    ulka::panel::Screen screen;
+    ulka::panel::TrackPads trackPads;
+    ulka::panel::TrigRow trigRow;
+    ulka::panel::TransportKeys transportKeys;
+    ulka::panel::PanelMeter meter;
+    ulka::panel::PageDots pageDots;
+    ulka::panel::Key seqKey{"SEQ", false};
+    ulka::panel::Key lockKey{"LOCK", false};
+    ulka::panel::Key muteKey{"MUTE", false};
+    bool muteMode = false;
+    ulka::panel::Key patternKey{"PTN", false};
+    bool patternMode = false;
+    int bank = 0;
+    ulka::panel::InlineValue bankValue{"BANK"};
+    ulka::panel::Key randomKey{"RANDOM", false};
+    juce::Random random{1};
+    ulka::panel::Key functionKey{"FUNC", false};
+    bool functionOn = false;
+    bool stepHold = false;
+
+    // Held keys F, N, V, P and the note/velocity gesture.
+    bool functionKeyHeld = false, noteKeyHeld = false, velocityKeyHeld = false, holdKeyHeld = false;
+    int gestureKind = 0; // 0 none, 1 note, 2 velocity
+    int gestureStep = -1;
+    int gestureNote = 60;
+    int gestureVelocity = 100;
+    int lastGestureValue = std::numeric_limits<int>::min();
+
+    ulka::panel::InlineValue volumeValue{"VOL"};
+    ulka::panel::InlineValue lengthValue{"LEN"};
+    ulka::panel::InlineValue scaleValue{"SCALE"};
+    ulka::panel::InlineValue swingValue{"SWING"};
+    ulka::panel::InlineValue gateValue{"GATE"};
+    ulka::panel::GestureLegend gestureLegend;
+    ulka::PresetBrowser presetBrowser;
+    ulka::ManualView manualView;
+    ulka::panel::Key helpKey{"HELP", true};
+    juce::TextButton presetButton;
+    juce::TextButton previousPresetButton{"<"}, nextPresetButton{">"};
+    juce::TextButton savePresetButton{"SAVE"};
+    int currentPage = 0;
+    int currentSubPage = 0;
+    int pressedCell = -1;
+    int stepPage = 0;
+    std::vector<int> rememberedSubPages;
+    bool lockedMask[ulka::kNumParameters] = {};
+    bool learnMask[ulka::kNumParameters] = {};
+    int selectedStep = -1;
+    int trackNotes[ulka::kNumTracks] = {60, 60, 60, 60, 60, 60, 60, 60};
+    int selectedZone = 0;
+    int sliceCount = 16;
+    int sliceBaseNote = 36;
+    std::unique_ptr<juce::FileChooser> sampleChooser;
+    std::shared_ptr<const ulka::LoadedSample> shownSample;
+    juce::String shownSamplePath;
+    std::vector<float> shownSamplePeaks;
+    juce::String statusText;
+    int lastPaintedTrack = -1;
+    juce::String lastPaintedStatus;
+    float valueRemainder = 0.0f;
+    float fieldRemainder = 0.0f;
+
+    // Single-level undo: 0 none, 1 a track, 2 the zone list, 3 a track sound, 4 the whole pattern.
+    int undoKind = 0;
+    int undoTrack = -1;
+    std::unique_ptr<ulka::Track> undoTrackCopy = std::make_unique<ulka::Track>();
+    std::vector<ulka::SampleZone> undoZones;
+    int undoSoundTrack = -1;
+    ulka::TrackSound undoSound;
+    std::unique_ptr<ulka::Pattern> undoPattern;
+    juce::String undoDescription;
+
+    // Clipboard: one step and one track.
+    bool clipboardHasTrack = false, clipboardHasStep = false;
+    std::unique_ptr<ulka::Track> clipboardTrack = std::make_unique<ulka::Track>();
+    ulka::Step clipboardStep;
+
+    ulka::LogoClicks logoClicks;
+    bool overlayVisible = false;
+    bool fileDragHover = false;
+    juce::Image overlayImage;
+
+private:
+    void wireScreen();
+    void wireKeysAndFields();
+    void continueHeldKeyGesture();
+    void wirePresetBar();
+    void layoutPresetBar (int afterPageKeys, int volumeWidth);
+    int readSeqTrack() const;
+    int countStepPages();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UlkaEditor)
+};
