@@ -27,10 +27,19 @@ TEST (TransportKeys, ReleasePositionPicksTheKey)
         float x, y;
         int key;
     } cases[] = {
-        {0.0f, 13.0f, 0},    {29.0f, 13.0f, 0},  {33.0f, 13.0f, 0},   {35.0f, 40.0f, 0}, // the gap after a key is its
-                                                                                         // own
-        {36.0f, -5.0f, 1},   {71.0f, 13.0f, 1},  {72.0f, 13.0f, 2},   {107.0f, 13.0f, 2}, {108.0f, 13.0f, -1},
-        {110.0f, 13.0f, -1}, {-1.0f, 13.0f, -1}, {-20.0f, 13.0f, -1}, // left of the keys: nothing, not the first key
+        {0.0f, 13.0f, 0},
+        {29.0f, 13.0f, 0},
+        {33.0f, 13.0f, 0},
+        {35.0f, 40.0f, 0}, // the gap after a key is its
+                           // own
+        {36.0f, -5.0f, 1},
+        {71.0f, 13.0f, 1},
+        {72.0f, 13.0f, 2},
+        {107.0f, 13.0f, 2},
+        {108.0f, 13.0f, -1},
+        {110.0f, 13.0f, -1},
+        {-1.0f, 13.0f, -1},
+        {-20.0f, 13.0f, -1}, // left of the keys: nothing, not the first key
     };
     for (const auto& c : cases)
     {

@@ -1,0 +1,32 @@
+#pragma once
+
+// A real processor with its window, never put on the desktop. HOME is a
+// temporary folder (the test runner checks), so the preset folder and the
+// MIDI map are the test's own.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/ParameterIndex.h"
+#include "core/UlkaProcessor.h"
+#include "editor/UlkaEditor.h"
+
+namespace ulka::test
+{
+struct EditorFixture : ::testing::Test
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    UlkaProcessor processor;
+    std::unique_ptr<UlkaEditor> editor = std::make_unique<UlkaEditor> (processor);
+
+    ulka::Track& track (int t) { return processor.workingPattern.tracks[t]; }
+    ulka::Step& step (int t, int s) { return processor.workingPattern.tracks[t].steps[s]; }
+
+    void setParameter (const char* id, float value)
+    {
+        auto* parameter = processor.parameters.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+};
+} // namespace ulka::test
