@@ -200,6 +200,20 @@ TEST (ManualView, ManualsWithoutSectionsShowNothing)
     }
 }
 
+TEST (ManualView, ListPageAndCloseFollowTheLayout)
+{
+    ManualView view (kDocument);
+    view.setSize (1000, 600);
+    EXPECT_EQ (view.sectionList.getBounds(), juce::Rectangle<int> (16, 46, 190, 498));
+    EXPECT_EQ (view.getViewport().getBounds(), juce::Rectangle<int> (223, 46, 761, 498));
+    EXPECT_EQ (view.closeButton.getBounds(), juce::Rectangle<int> (896, 554, 88, 30));
+
+    view.setSize (200, 100); // too small: nothing goes negative
+    EXPECT_EQ (view.getViewport().getWidth(), 0);
+    EXPECT_GE (view.sectionList.getHeight(), 0);
+    EXPECT_EQ (view.getPage().items[0].bounds.getWidth(), 120);
+}
+
 TEST (ManualView, CloseCallsBack)
 {
     ManualView view (kDocument);

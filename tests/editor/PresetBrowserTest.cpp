@@ -59,6 +59,8 @@ protected:
         browser = std::make_unique<PresetBrowser> (manager(), [this] { return processor.getCurrentTrack(); });
         browser->setSize (760, 480);
         browser->onClose = [this] { ++closes; };
+        // The framework's boxes are the defaults; the tests answer their own.
+        EXPECT_TRUE (browser->runNameDialog && browser->runOkCancelBox && browser->runMessageBox);
         browser->runNameDialog = [this] (const PresetBrowser::NameDialog& d, PresetBrowser::NameAnswer answer) {
             dialogs.push_back ({d, std::move (answer)});
         };
