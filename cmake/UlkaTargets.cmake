@@ -29,6 +29,10 @@ file(GLOB ULKA_RESOURCE_FILES CONFIGURE_DEPENDS
 juce_add_binary_data(ulka_resources NAMESPACE UlkaBinaryData HEADER_NAME UlkaBinaryData.h
   SOURCES ${ULKA_RESOURCE_FILES})
 set_target_properties(ulka_resources PROPERTIES POSITION_INDEPENDENT_CODE ON)
+# JUCE's generator step depends only on its list of file names; make it
+# depend on the files themselves, so an edited manual or bank is embedded again.
+add_custom_command(OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/juce_binarydata_ulka_resources/JuceLibraryCode/BinaryData1.cpp"
+  APPEND DEPENDS ${ULKA_RESOURCE_FILES})
 
 ulka_layer(ulka_core core)
 ulka_layer(ulka_engine engine)

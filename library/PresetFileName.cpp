@@ -6,6 +6,9 @@ namespace
 {
 // Bytes a file name may take on common file systems, extension included.
 constexpr int kMaxFileNameBytes = 255;
+// Files are written through a temporary sibling named after the file with
+// "_temp" and up to eight hex digits added, which must fit the limit too.
+constexpr int kTemporaryNameBytes = 13;
 
 bool isDroppedAtStart (juce::juce_wchar c) noexcept
 {
@@ -66,7 +69,7 @@ juce::String makePresetFileStem (const juce::String& name)
 {
     auto s = juce::File::createLegalFileName (withoutControlCharacters (name.trim()));
     const int extensionBytes = (int)juce::String (kPresetFileExtension).getNumBytesAsUTF8();
-    s = cappedToBytes (s, kMaxFileNameBytes - extensionBytes);
+    s = cappedToBytes (s, kMaxFileNameBytes - kTemporaryNameBytes - extensionBytes);
 
     int start = 0;
     while (start < s.length() && isDroppedAtStart (s[start]))

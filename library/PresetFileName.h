@@ -12,8 +12,9 @@ inline constexpr const char* kPresetFileExtension = ".ulka";
 // The file name (without extension) for a typed name: trimmed, without the
 // characters file names may not hold, without control characters, without
 // leading dots, tildes and spaces or trailing dots and spaces, capped so that
-// name and extension fit the file system's limit, and never a reserved device
-// name. Empty when nothing usable is left.
+// name and extension fit the file system's limit also while the file is
+// written through its temporary sibling, and never a reserved device name.
+// Empty when nothing usable is left.
 juce::String makePresetFileStem (const juce::String& name);
 
 // The file in the folder for a typed name; a file that is not directly inside

@@ -49,9 +49,10 @@ TEST (PresetFileName, AwkwardNames)
 TEST (PresetFileName, LongNamesFitTheFileSystem)
 {
     EXPECT_EQ (makePresetFileStem (repeated ("a", 300)), repeated ("a", 128));
-    // 128 two-byte characters would need 256 bytes; the name and ".ulka" get 255.
-    EXPECT_EQ (makePresetFileStem (repeated ("\xc3\xa9", 300)), repeated ("\xc3\xa9", 125));
-    EXPECT_EQ (makePresetFileStem (repeated ("\xe6\x97\xa5", 300)), repeated ("\xe6\x97\xa5", 83));
+    // The name gets 237 bytes: with ".ulka" and the 13 bytes of the temporary
+    // sibling that the file is written through, 255.
+    EXPECT_EQ (makePresetFileStem (repeated ("\xc3\xa9", 300)), repeated ("\xc3\xa9", 118));
+    EXPECT_EQ (makePresetFileStem (repeated ("\xe6\x97\xa5", 300)), repeated ("\xe6\x97\xa5", 79));
 }
 
 TEST (PresetFileName, FilesAlwaysLieDirectlyInTheFolder)
