@@ -100,4 +100,11 @@ int clampZoneIndex (int index, int count) noexcept
 {
     return count <= 0 ? 0 : (int)clampOrdered (index, 0, (int64_t)count - 1);
 }
+
+int stepZoneIndex (int index, int n, int count) noexcept
+{
+    if (count <= 0)
+        return index;
+    return (int)clampOrdered ((int64_t)index + n, 0, (int64_t)count - 1);
+}
 } // namespace ulka

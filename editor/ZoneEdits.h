@@ -67,4 +67,8 @@ ZoneKeys keysForAddedZone (const SampleZone* selected, bool keyTrackOn) noexcept
 
 // A zone index kept inside a list of `count` zones (0 when the list is empty).
 int clampZoneIndex (int index, int count) noexcept;
+
+// The ZONE cells: the index moved by n and kept inside the list; unchanged
+// when the list is empty.
+int stepZoneIndex (int index, int n, int count) noexcept;
 } // namespace ulka

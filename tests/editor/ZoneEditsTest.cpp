@@ -191,4 +191,15 @@ TEST (ZoneIndex, ClampedToTheList)
     for (const auto& c : cases)
         EXPECT_EQ (ulka::clampZoneIndex (c.index, c.count), c.expected) << c.index << " of " << c.count;
 }
+
+TEST (ZoneIndex, StepsStayInTheList)
+{
+    const struct
+    {
+        int index, n, count, expected;
+    } cases[] = {{0, 1, 3, 1}, {2, 5, 3, 2}, {1, -4, 3, 0}, {4, 0, 0, 4}, {1, INT_MAX, 3, 2}, {INT_MIN, INT_MIN, 3, 0},
+                 {9, -1, 3, 2}};
+    for (const auto& c : cases)
+        EXPECT_EQ (ulka::stepZoneIndex (c.index, c.n, c.count), c.expected) << c.index << " + " << c.n;
+}
 } // namespace
