@@ -35,7 +35,8 @@ struct ScreenContents
 {
     ScreenCells cells;
     int selectedZone = 0;        // the selection as the sampler pages pulled it back; the editor stores it
-    bool showsEnvelopes = false; // the envelope values below belong on the screen
+    bool showsEnvelopes = false; // the envelope labels and values below belong on the screen
+    juce::String envelopeLabels[2] = {"ENV FILTER", "ENV AMP"};
     float envelopeValues[2][4] = {};
 };
 

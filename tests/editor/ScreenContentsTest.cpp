@@ -171,6 +171,8 @@ TEST_F (ScreenContentsTest, EnvelopePageCarriesTheGraphValues)
     const auto& spec = subPage ("ENV FILTER - AMP");
     const auto contents = ulka::buildScreenContents (spec, inputs());
     EXPECT_TRUE (contents.showsEnvelopes);
+    EXPECT_EQ (contents.envelopeLabels[0], juce::String ("ENV FILTER"));
+    EXPECT_EQ (contents.envelopeLabels[1], juce::String ("ENV AMP"));
     for (int i = 0; i < 8; ++i)
     {
         auto* parameter = processor.parameters.getParameter (ulka::kParameterIds[spec.cells[i].parameterIndex]);
