@@ -25,11 +25,6 @@ void moveFloatField (float& field, double amount, double lo, double hi)
 }
 } // namespace
 
-SampleZone* zoneAt (std::vector<SampleZone>& zones, int index)
-{
-    return index >= 0 && static_cast<std::size_t> (index) < zones.size() ? &zones[(std::size_t)index] : nullptr;
-}
-
 void adjustZoneLowKey (SampleZone& zone, int n)
 {
     moveMidiField (zone.loNote, n, 0, zone.hiNote);

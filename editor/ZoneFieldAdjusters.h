@@ -6,15 +6,11 @@
 // may be inverted and floats may not be numbers. Each adjuster leaves the
 // field it changes inside its limits and never overflows or asserts.
 
+#include "editor/ZoneLookup.h"
 #include "engine/SampleZone.h"
-
-#include <vector>
 
 namespace ulka
 {
-// The zone at index, or null when the index is outside the list.
-SampleZone* zoneAt (std::vector<SampleZone>& zones, int index);
-
 void adjustZoneLowKey (SampleZone& zone, int n);       // 0..hiNote (taken within 0..127)
 void adjustZoneHighKey (SampleZone& zone, int n);      // loNote (taken within 0..127)..127
 void adjustZoneLowVelocity (SampleZone& zone, int n);  // 0..hiVel (taken within 0..127)

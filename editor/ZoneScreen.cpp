@@ -1,6 +1,7 @@
 #include "editor/ZoneScreen.h"
 
 #include "editor/FieldClamp.h"
+#include "editor/ZoneLookup.h"
 
 #include <cmath>
 
@@ -8,11 +9,6 @@ namespace ulka
 {
 namespace
 {
-const SampleZone* zoneAt (const std::vector<SampleZone>& zones, int index)
-{
-    return index >= 0 && static_cast<std::size_t> (index) < zones.size() ? &zones[(std::size_t)index] : nullptr;
-}
-
 juce::String zoneCountText (int selectedZone, std::size_t zoneCount)
 {
     if (zoneCount == 0)
