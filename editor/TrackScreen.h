@@ -23,7 +23,7 @@ int shownTrackIndex (int currentTrack);
 // The fields of `track`, limited to what the screen can show.
 TrackFields trackFieldsOf (const Track& track, int trackIndex);
 
-// The cells of the track sub-page: cells 0..3 are the spec's parameter cells
+// The cells of the track sub-page: cells 0..3 are the sub-page's parameter cells
 // (never dimmed; inactive when the parameter is missing), then LENGTH, SCALE,
 // the track switch and CLEAR.
 ScreenCells trackScreenCells (const panel::SubPageSpec& spec, const TrackFields& fields,
