@@ -74,6 +74,11 @@ void applyStepMenuEdit (Step& step, int item, int lastPlayedNote) noexcept
     case StepMenuItem::clearLocks:
         step.lockCount = 0;
         break;
+    case StepMenuItem::clearStep:
+        step.noteTrig = 0;
+        step.lockTrig = 0;
+        step.lockCount = 0;
+        break;
     default:
         break;
     }

@@ -56,7 +56,10 @@ juce::String noteName (int note);
 juce::PopupMenu buildStepMenu (const Step& step, int stepNumber, int lastPlayedNote, const EditClipboard& clipboard,
                                const UndoRecord& undo);
 
-// Items 1 to 5 on the step, with the last played note (clamped). Other items
-// change nothing. After item 4 the caller also makes the note the track's note.
+// Items 1 to 6 on the step, with the last played note (clamped); item 6
+// clears the trigs and the lock count and leaves every other field. Other
+// items change nothing. After item 4 the caller also makes the note the
+// track's note; after item 6 on the selected step it ends the lock edit and
+// clears the selection.
 void applyStepMenuEdit (Step& step, int item, int lastPlayedNote) noexcept;
 } // namespace ulka

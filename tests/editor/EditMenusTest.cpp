@@ -137,6 +137,7 @@ TEST (StepMenu, StepItems)
         {"set note on an empty step turns the trig on", makeStep (0, 0, 64), 4, 40, 1, 0, 0, 40, -1, 0},
         {"set note on a lock-only step keeps the trig off", makeStep (0, 1, 64, 1), 4, -5, 0, 1, 0, 0, -1, 1},
         {"clear the locks", makeStep (1, 1, 64, 3), 5, 50, 1, 1, 0, 64, 67, 0},
+        {"clear the step keeps the notes", makeStep (1, 1, 64, 3), 6, 50, 0, 0, 0, 64, 67, 0},
         {"other items change nothing", makeStep (1, 1, 64, 3), 9, 50, 1, 1, 0, 64, 67, 3},
     };
     for (const auto& c : cases)
