@@ -122,15 +122,37 @@ void UlkaProcessor::copyTrackSound (int fromTrack, int toTrack)
         return;
 
     beginSoundEdit();
+    writeTrackSound (to, readTrackSound (from));
+    endSoundEdit();
+}
+
+ulka::TrackSound UlkaProcessor::readTrackSound (int track)
+{
+    const int t = juce::jlimit (0, ulka::kNumTracks - 1, track);
     captureTrackSound();
+    const juce::SpinLock::ScopedLockType lock (soundsLock);
+    return trackSoundValues[t];
+}
+
+void UlkaProcessor::writeTrackSound (int track, const ulka::TrackSound& sound)
+{
+    const int t = juce::jlimit (0, ulka::kNumTracks - 1, track);
+
+    beginSoundEdit();
+    const bool edited = editedTrack.load() == t;
+    if (edited)
+        editedTrack.store (-1);
     {
         const juce::SpinLock::ScopedLockType lock (soundsLock);
-        trackSoundValues[to] = trackSoundValues[from];
+        trackSoundValues[t] = sound;
     }
-    if (to == editedTrack.load())
+    if (edited)
     {
-        editedTrack.store (-1);
-        selectTrack (to);
+        if (lockEditActive.load())
+            for (int i = 0; i < ulka::kNumParameters; ++i)
+                if (ulka::isPerTrackParameter (i))
+                    lockEditBackup[(size_t) i].store (sound.values[i]);
+        selectTrack (t);
     }
     endSoundEdit();
 }

@@ -81,6 +81,15 @@ public:
     void pushTrackSoundToParameters();
     void selectTrack (int track);
     void copyTrackSound (int fromTrack, int toTrack);
+    // A copy of one track's sound (clamped 0..7); the edited track's live values
+    // are captured into it first.
+    ulka::TrackSound readTrackSound (int track);
+    // Replaces one track's whole sound (clamped 0..7). For the edited track the
+    // sound also goes to the parameters: the track stops being the edited one
+    // before its row changes, so the per-block capture cannot put the old
+    // values back, and is selected again afterwards. A held step's saved values
+    // take the new sound too, so ending the hold keeps it.
+    void writeTrackSound (int track, const ulka::TrackSound& sound);
     void storeCurrentPattern();
     // Message or audio thread; returns the pattern that was queued.
     int switchToPattern (int slot);
