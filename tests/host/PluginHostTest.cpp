@@ -384,6 +384,8 @@ void runMessagesFor (int milliseconds)
 
 TEST_F (HostedPlugin, OpensAndClosesItsWindowWhileProcessingAndKeepsItsState)
 {
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "no X display";
     auto plugin = load();
     ASSERT_NE (plugin, nullptr);
     ASSERT_TRUE (plugin->hasEditor());

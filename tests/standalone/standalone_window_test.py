@@ -166,6 +166,15 @@ class Program:
         return self.process.returncode
 
 
+def wait_for_display():
+    """The display answers (the test script starts Xvfb just before the tests), waiting a bounded time."""
+    deadline = time.monotonic() + WINDOW_TIMEOUT
+    while run(["xdotool", "getdisplaygeometry"])[0] != 0:
+        if time.monotonic() >= deadline:
+            raise Failure("the X display %s does not answer" % os.environ["DISPLAY"])
+        time.sleep(0.25)
+
+
 def find_window(program):
     """The program's mapped top-level window and its geometry, waiting a bounded time."""
     deadline = time.monotonic() + WINDOW_TIMEOUT
@@ -285,6 +294,11 @@ def main():
             return 1
     os.makedirs(out_dir, exist_ok=True)
 
+    try:
+        wait_for_display()
+    except (Failure, subprocess.TimeoutExpired) as failure:
+        print("FAILED:", failure)
+        return 1
     log_path = os.path.join(out_dir, "standalone-window.log")
     program = Program(program_path, log_path)
     status = 1
