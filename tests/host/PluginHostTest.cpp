@@ -388,7 +388,6 @@ TEST_F (HostedPlugin, OpensAndClosesItsWindowWhileProcessingAndKeepsItsState)
         GTEST_SKIP() << "no X display";
     auto plugin = load();
     ASSERT_NE (plugin, nullptr);
-    ASSERT_TRUE (plugin->hasEditor());
     juce::AudioBuffer<float> buffer (2, kBlockSize);
     juce::MidiBuffer midi;
     auto process = [&] (int blocks)
@@ -404,6 +403,8 @@ TEST_F (HostedPlugin, OpensAndClosesItsWindowWhileProcessingAndKeepsItsState)
     plugin->getStateInformation (before);
     ASSERT_GT (before.getSize(), 0u);
 
+    // Asking whether there is an editor makes one and throws it away again.
+    ASSERT_TRUE (plugin->hasEditor());
     for (int round = 0; round < 20; ++round)
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
