@@ -10,7 +10,7 @@ bash "$root/scripts/build-sanitizers.sh" "$root/build-sanitizers"
 
 home=$(mktemp -d /tmp/ulka-test-home.XXXXXX)
 display=":$((90 + RANDOM % 400))"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 cleanup() {
   kill "$xvfb_pid" 2>/dev/null || true

@@ -12,6 +12,12 @@
 #include "core/ParameterTable.h"
 #include "library/PatternBankPacking.h"
 
+namespace juce
+{
+// The platform's message pump (defined in juce_events).
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace
 {
 constexpr double kSampleRate = 48000.0;
@@ -77,7 +83,7 @@ TEST_F (HostedPlugin, ShowsItsParametersWithNamesAndTexts)
     // parameters through which VST3 hosts deliver MIDI controllers.
     int others = 0;
     for (auto* param : plugin->getParameters())
-        if (! param->getName (1024).startsWith ("MIDI CC "))
+        if (!param->getName (1024).startsWith ("MIDI CC "))
             ++others;
     EXPECT_LE (others, ulka::kNumParameters + 2);
 
@@ -87,12 +93,12 @@ TEST_F (HostedPlugin, ShowsItsParametersWithNamesAndTexts)
         float normalised;
         const char* text;
     };
-    const Case cases[] = { { "Filter A cutoff", 1.0f, "20.00 kHz" },
-                           { "Osc 1 level", 1.0f, "0.0 dB" },
-                           { "Osc 1 wave", 0.0f, "Saw" },
-                           { "Space room", 1.0f, "Luxe" },
-                           { "Pan", 0.5f, "C" },
-                           { "EQ rumble cut", 0.0f, "off" } };
+    const Case cases[] = {{"Filter A cutoff", 1.0f, "20.00 kHz"},
+                          {"Osc 1 level", 1.0f, "0.0 dB"},
+                          {"Osc 1 wave", 0.0f, "Saw"},
+                          {"Space room", 1.0f, "Luxe"},
+                          {"Pan", 0.5f, "C"},
+                          {"EQ rumble cut", 0.0f, "off"}};
     for (const auto& c : cases)
         EXPECT_EQ (params.at (c.name)->getText (c.normalised, 1024), c.text) << c.name;
 }
@@ -122,25 +128,26 @@ TEST_F (HostedPlugin, RendersSilenceAndRestoresStateIntoAFreshInstance)
 
     auto second = load();
     ASSERT_NE (second, nullptr);
-    second->setStateInformation (state.getData(), (int) state.getSize());
+    second->setStateInformation (state.getData(), (int)state.getSize());
     const auto restored = ownParameters (*second);
-    for (const char* name : { "Filter A cutoff", "Osc 1 wave", "Volume" })
+    for (const char* name : {"Filter A cutoff", "Osc 1 wave", "Volume"})
         EXPECT_NEAR (restored.at (name)->getValue(), params.at (name)->getValue(), 1.0e-5f) << name;
 }
 
 namespace
 {
 // The instrument's own state block inside what the VST3 host saved for it.
-std::unique_ptr<juce::XmlElement> instrumentStateOf (const juce::MemoryBlock& hostState, juce::XmlElement* hostXmlOut = nullptr)
+std::unique_ptr<juce::XmlElement> instrumentStateOf (const juce::MemoryBlock& hostState,
+                                                     juce::XmlElement* hostXmlOut = nullptr)
 {
-    auto host = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    auto host = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int)hostState.getSize());
     if (host == nullptr || host->getChildByName ("IComponent") == nullptr)
         return nullptr;
     juce::MemoryBlock component;
     component.fromBase64Encoding (host->getChildByName ("IComponent")->getAllSubText().trim());
     if (hostXmlOut != nullptr)
         *hostXmlOut = *host;
-    return juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
+    return juce::AudioProcessor::getXmlFromBinary (component.getData(), (int)component.getSize());
 }
 
 juce::MemoryBlock packedBankOf (const juce::XmlElement& instrumentState)
@@ -174,16 +181,16 @@ TEST_F (HostedPlugin, PatternBankSavedByOneInstanceRestoresInAnother)
     ASSERT_NE (bank[0], nullptr);
     bank[0]->pattern.tracks[3].steps[9].noteTrig = 1;
     bank[0]->pattern.tracks[3].steps[9].setLock (54, 777.0f);
-    for (const int index : { 7, 99 })
+    for (const int index : {7, 99})
     {
-        bank[(size_t) index] = ulka::createPatternSlot();
-        bank[(size_t) index]->pattern.tracks[index % 8].length = index;
-        bank[(size_t) index]->sounds[5].values[20] = (float) index;
+        bank[(size_t)index] = ulka::createPatternSlot();
+        bank[(size_t)index]->pattern.tracks[index % 8].length = index;
+        bank[(size_t)index]->sounds[5].values[20] = (float)index;
     }
-    juce::MemoryBlock packed ((size_t) ulka::packedBankBytes (3));
+    juce::MemoryBlock packed ((size_t)ulka::packedBankBytes (3));
     ASSERT_TRUE (ulka::writePackedBank (bank, packed));
     auto* patterns = state->getChildByName ("patterns");
-    patterns->setAttribute ("raw", (int) packed.getSize());
+    patterns->setAttribute ("raw", (int)packed.getSize());
     patterns->setAttribute ("base64:data", ulka::compressPackedBank (packed).toBase64Encoding());
 
     juce::MemoryBlock instrumentBlock;
@@ -195,7 +202,7 @@ TEST_F (HostedPlugin, PatternBankSavedByOneInstanceRestoresInAnother)
 
     auto second = load();
     ASSERT_NE (second, nullptr);
-    second->setStateInformation (edited.getData(), (int) edited.getSize());
+    second->setStateInformation (edited.getData(), (int)edited.getSize());
     juce::MemoryBlock secondState;
     second->getStateInformation (secondState);
     const auto restored = instrumentStateOf (secondState);
@@ -207,13 +214,14 @@ TEST_F (HostedPlugin, PatternBankSavedByOneInstanceRestoresInAnother)
     ASSERT_TRUE (ulka::unpackPatternBank (restoredPacked.getData(), restoredPacked.getSize(), back));
     for (int i = 0; i < ulka::kNumPatternSlots; ++i)
     {
-        ASSERT_EQ (back[(size_t) i] != nullptr, bank[(size_t) i] != nullptr) << i;
-        if (bank[(size_t) i] == nullptr)
+        ASSERT_EQ (back[(size_t)i] != nullptr, bank[(size_t)i] != nullptr) << i;
+        if (bank[(size_t)i] == nullptr)
             continue;
-        EXPECT_EQ (std::memcmp (&back[(size_t) i]->pattern, &bank[(size_t) i]->pattern, sizeof (ulka::Pattern)), 0) << i;
+        EXPECT_EQ (std::memcmp (&back[(size_t)i]->pattern, &bank[(size_t)i]->pattern, sizeof (ulka::Pattern)), 0) << i;
         // Saving captures the parameters into the current slot's sound of the edited track 0.
         for (int t = i == 0 ? 1 : 0; t < ulka::kNumTracks; ++t)
-            EXPECT_EQ (std::memcmp (&back[(size_t) i]->sounds[t], &bank[(size_t) i]->sounds[t], sizeof (ulka::TrackSound)), 0)
+            EXPECT_EQ (
+                std::memcmp (&back[(size_t)i]->sounds[t], &bank[(size_t)i]->sounds[t], sizeof (ulka::TrackSound)), 0)
                 << i << "/" << t;
     }
 }
@@ -230,8 +238,8 @@ public:
         info.setIsPlaying (true);
         info.setBpm (120.0);
         info.setTimeInSamples (samples);
-        info.setTimeInSeconds ((double) samples / kSampleRate);
-        info.setPpqPosition ((double) samples / kSampleRate * 2.0);
+        info.setTimeInSeconds ((double)samples / kSampleRate);
+        info.setPpqPosition ((double)samples / kSampleRate * 2.0);
         return info;
     }
     juce::int64 samples = 0;
@@ -260,7 +268,7 @@ std::vector<float> renderHosted (juce::AudioPluginInstance& plugin, juce::MidiBu
 bool allFinite (const std::vector<float>& x)
 {
     for (float v : x)
-        if (! std::isfinite (v))
+        if (!std::isfinite (v))
             return false;
     return true;
 }
@@ -269,8 +277,8 @@ double rmsOf (const float* x, std::size_t n)
 {
     double sum = 0.0;
     for (std::size_t i = 0; i < n; ++i)
-        sum += (double) x[i] * x[i];
-    return std::sqrt (sum / (double) n);
+        sum += (double)x[i] * x[i];
+    return std::sqrt (sum / (double)n);
 }
 
 const char* parameterName (const char* id)
@@ -287,20 +295,20 @@ TEST_F (HostedPlugin, PlaysAChordFromMidiAtItsPitches)
     auto plugin = load();
     ASSERT_NE (plugin, nullptr);
     juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (1, 45, (juce::uint8) 100), 0); // 110 Hz
-    midi.addEvent (juce::MidiMessage::noteOn (1, 57, (juce::uint8) 100), 0); // 220 Hz
-    midi.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), 0); // 329.6 Hz
+    midi.addEvent (juce::MidiMessage::noteOn (1, 45, (juce::uint8)100), 0); // 110 Hz
+    midi.addEvent (juce::MidiMessage::noteOn (1, 57, (juce::uint8)100), 0); // 220 Hz
+    midi.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8)100), 0); // 329.6 Hz
     const auto out = renderHosted (*plugin, midi, 94);
     ASSERT_TRUE (allFinite (out));
     const float* tail = out.data() + 24000;
     const std::size_t n = 24000;
     EXPECT_GT (rmsOf (tail, n), 1.0e-3);
     const double off = ulka::test::toneMagnitude (tail, n, 155.0, kSampleRate);
-    for (const double hz : { 110.0, 220.0, 329.63 })
+    for (const double hz : {110.0, 220.0, 329.63})
         EXPECT_GT (ulka::test::toneMagnitude (tail, n, hz, kSampleRate), 10.0 * off) << hz;
 
     juce::MidiBuffer offs;
-    for (const int note : { 45, 57, 64 })
+    for (const int note : {45, 57, 64})
         offs.addEvent (juce::MidiMessage::noteOff (1, note), 0);
     const auto after = renderHosted (*plugin, offs, 400);
     EXPECT_LT (rmsOf (after.data() + after.size() - 4800, 4800), 1.0e-5); // released and silent again
@@ -320,16 +328,16 @@ TEST_F (HostedPlugin, PlaysASequencedPatternRestoredIntoIt)
     const auto packedSource = packedBankOf (*state);
     ASSERT_TRUE (ulka::unpackPatternBank (packedSource.getData(), packedSource.getSize(), bank));
     ASSERT_NE (bank[0], nullptr);
-    for (const int s : { 0, 4, 8, 12 })
+    for (const int s : {0, 4, 8, 12})
     {
         bank[0]->pattern.tracks[0].steps[s].noteTrig = 1;
         bank[0]->pattern.tracks[0].steps[s].notes[0] = 57; // 220 Hz
         bank[0]->pattern.tracks[0].steps[s].length = 2.0f;
     }
-    juce::MemoryBlock packed ((size_t) ulka::packedBankBytes (1));
+    juce::MemoryBlock packed ((size_t)ulka::packedBankBytes (1));
     ASSERT_TRUE (ulka::writePackedBank (bank, packed));
     auto* patterns = state->getChildByName ("patterns");
-    patterns->setAttribute ("raw", (int) packed.getSize());
+    patterns->setAttribute ("raw", (int)packed.getSize());
     patterns->setAttribute ("base64:data", ulka::compressPackedBank (packed).toBase64Encoding());
     juce::MemoryBlock instrumentBlock;
     juce::AudioProcessor::copyXmlToBinary (*state, instrumentBlock);
@@ -340,7 +348,7 @@ TEST_F (HostedPlugin, PlaysASequencedPatternRestoredIntoIt)
 
     auto plugin = load();
     ASSERT_NE (plugin, nullptr);
-    plugin->setStateInformation (edited.getData(), (int) edited.getSize());
+    plugin->setStateInformation (edited.getData(), (int)edited.getSize());
     RunningPlayHead head;
     plugin->setPlayHead (&head);
 
@@ -359,4 +367,71 @@ TEST_F (HostedPlugin, PlaysASequencedPatternRestoredIntoIt)
                10.0 * ulka::test::toneMagnitude (tail, n, 155.0, kSampleRate));
     EXPECT_GT (ulka::test::toneMagnitude (tail, n, 220.0, kSampleRate),
                3.0 * ulka::test::toneMagnitude (tail, n, 261.63, kSampleRate)); // not the default note 60
+}
+
+namespace
+{
+// Runs the message loop (the hosted window's events and the plug-in's timers)
+// for about the given time.
+void runMessagesFor (int milliseconds)
+{
+    const auto until = juce::Time::getMillisecondCounter() + (juce::uint32)milliseconds;
+    while (juce::Time::getMillisecondCounter() < until)
+        if (!juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (2);
+}
+} // namespace
+
+TEST_F (HostedPlugin, OpensAndClosesItsWindowWhileProcessingAndKeepsItsState)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "no X display";
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    juce::AudioBuffer<float> buffer (2, kBlockSize);
+    juce::MidiBuffer midi;
+    auto process = [&] (int blocks)
+    {
+        for (int b = 0; b < blocks; ++b)
+        {
+            buffer.clear();
+            plugin->processBlock (buffer, midi);
+        }
+    };
+    process (8);
+    juce::MemoryBlock before;
+    plugin->getStateInformation (before);
+    ASSERT_GT (before.getSize(), 0u);
+
+    // Asking whether there is an editor makes one and throws it away again.
+    ASSERT_TRUE (plugin->hasEditor());
+    for (int round = 0; round < 20; ++round)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr) << round;
+        EXPECT_EQ (editor->getWidth(), 1440) << round;
+        EXPECT_EQ (editor->getHeight(), 806) << round;
+
+        // On the desktop, the way a host shows it: the plug-in's view is attached to the window.
+        editor->setTopLeftPosition (0, 0);
+        editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        editor->setVisible (true);
+        for (int i = 0; i < 4; ++i)
+        {
+            runMessagesFor (15);
+            process (2);
+        }
+        EXPECT_TRUE (editor->isOnDesktop()) << round;
+
+        editor.reset();
+        EXPECT_EQ (plugin->getActiveEditor(), nullptr) << round;
+        runMessagesFor (10);
+        process (4);
+    }
+
+    juce::MemoryBlock after;
+    plugin->getStateInformation (after);
+    EXPECT_EQ (after.getSize(), before.getSize());
+    EXPECT_TRUE (after == before) << "the hosted state changed (" << before.getSize() << " -> " << after.getSize()
+                                  << " bytes)";
 }
