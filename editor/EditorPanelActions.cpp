@@ -275,7 +275,7 @@ void UlkaEditor::randomPressed()
 void UlkaEditor::stepPreset (int step)
 {
     processor.presetManager->loadAdjacent (step, presetBrowser.getSelectedCategory(),
-                                           presetBrowser.searchEditor.getText());
+                                           presetBrowser.getSearchText());
 }
 
 void UlkaEditor::togglePresetBrowser()
@@ -293,7 +293,7 @@ void UlkaEditor::showSavePresetDialog()
 {
     presetBrowser.setVisible (true);
     presetBrowser.toFront (false);
-    presetBrowser.showSavePresetDialog();
+    presetBrowser.showSavePresetDialog (false);
 }
 
 void UlkaEditor::toggleManual()

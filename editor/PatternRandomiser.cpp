@@ -1,5 +1,7 @@
 #include "editor/PatternRandomiser.h"
 
+#include "editor/StepEdits.h"
+
 #include "core/ParameterIndex.h"
 #include "core/ParameterTable.h"
 
@@ -12,11 +14,6 @@ constexpr int kPhrygianScale[] = {0, 1, 3, 5, 7, 8, 10};
 constexpr int kPentatonicScale[] = {0, 3, 5, 7, 10};
 constexpr int kRoots[] = {33, 35, 36, 38, 40, 41, 43};
 constexpr int kTrackLengths[] = {16, 16, 16, 32, 12, 24, 64, 48, 14};
-
-int clampNoteNumber (int note) noexcept
-{
-    return juce::jlimit (0, 127, note);
-}
 
 void drawLocks (juce::Random& random, Step& step, const RandomLockSource& locks)
 {
@@ -42,12 +39,12 @@ void randomiseStep (juce::Random& random, Step& step, int s, int trackIndex, int
 {
     const bool first = trackIndex == 0;
     step.noteTrig = 1;
-    step.notes[0] = (std::int8_t)clampNoteNumber (scale.offsets[random.nextInt (scale.size)] + 12 * octave + root);
+    step.notes[0] = (std::int8_t)clampNote (scale.offsets[random.nextInt (scale.size)] + 12 * octave + root);
 
     if (!first && random.nextInt (8) == 0)
     {
         const int interval = random.nextBool() ? 7 : 12;
-        step.notes[1] = (std::int8_t)clampNoteNumber (step.notes[0] + interval);
+        step.notes[1] = (std::int8_t)clampNote (step.notes[0] + interval);
     }
 
     step.velocity = (std::uint8_t) (60 + random.nextInt (60));

@@ -11,11 +11,6 @@ StepMenuTarget makeStepMenuTarget (int track, int stepPage, int indexOnPage) noe
     return target;
 }
 
-int clampNote (int note) noexcept
-{
-    return juce::jlimit (0, 127, note);
-}
-
 juce::String noteName (int note)
 {
     return juce::MidiMessage::getMidiNoteName (note, true, true, 3);

@@ -8,6 +8,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "core/SequencerRecords.h"
+#include "editor/StepEdits.h"
 #include "editor/EditClipboard.h"
 #include "editor/UndoRecord.h"
 
@@ -44,9 +45,6 @@ struct StepMenuTarget
 };
 
 StepMenuTarget makeStepMenuTarget (int track, int stepPage, int indexOnPage) noexcept;
-
-// A note number kept in 0..127.
-int clampNote (int note) noexcept;
 
 // A note's name with sharps and the octave, note 60 reading "C3".
 juce::String noteName (int note);

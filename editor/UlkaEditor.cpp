@@ -11,7 +11,7 @@ UlkaEditor::UlkaEditor (UlkaProcessor& p)
     : juce::AudioProcessorEditor (p)
     , processor (p)
     , meter (p.peakLeft, p.peakRight)
-    , presetBrowser (*p.presetManager)
+    , presetBrowser (*p.presetManager, [&p] { return p.getCurrentTrack(); })
 {
     random.setSeedRandomly();
 
