@@ -1,103 +1,67 @@
-// The clipboard of one step and one track, and the single-level undo.
+// The clipboard of one step, one track and a track's sound, and the
+// single-level undo, bound to the window's selection and refresh.
 
 #include "editor/UlkaEditor.h"
 
 #include "core/UlkaProcessor.h"
-#include "editor/StepEdits.h"
+#include "editor/ClipboardEdits.h"
+#include "editor/UndoOperations.h"
 
 void UlkaEditor::copyStep (int index)
 {
-    const int step = stepPage * 16 + index;
-    if ((unsigned)step >= (unsigned)ulka::kNumSteps)
-        return;
-    const juce::SpinLock::ScopedLockType lock (processor.tracksLock);
-    clipboardStep = processor.workingPattern.tracks[juce::jlimit (0, 7, getCurrentTrack())].steps[step];
-    clipboardHasStep = true;
+    ulka::copyStep (processor, *clipboard, getCurrentTrack(), stepPage * 16 + index);
 }
 
 void UlkaEditor::pasteStep (int index)
 {
-    if (!clipboardHasStep)
-        return;
-    const ulka::Step pasted = clipboardStep;
-    editStep (index, [&pasted] (ulka::Step& step) { step = pasted; });
+    if (ulka::pasteStep (processor, *clipboard, getCurrentTrack(), stepPage * 16 + index))
+        refreshPanel();
 }
 
 void UlkaEditor::copyTrack()
 {
-    const juce::SpinLock::ScopedLockType lock (processor.tracksLock);
-    *clipboardTrack = processor.workingPattern.tracks[juce::jlimit (0, 7, getCurrentTrack())];
-    clipboardHasTrack = true;
-}
-
-void UlkaEditor::saveUndoTrack()
-{
-    const juce::SpinLock::ScopedLockType lock (processor.tracksLock);
-    undoTrack = juce::jlimit (0, 7, getCurrentTrack());
-    *undoTrackCopy = processor.workingPattern.tracks[undoTrack];
-    undoKind = 1;
+    ulka::copyTrack (processor, *clipboard, getCurrentTrack());
 }
 
 void UlkaEditor::pasteTrack()
 {
-    if (!clipboardHasTrack)
+    if (!ulka::pasteTrack (processor, *clipboard, *undoRecord, getCurrentTrack()))
         return;
-    saveUndoTrack();
-    undoDescription = "PASTE TRACK";
-    {
-        const juce::SpinLock::ScopedLockType lock (processor.tracksLock);
-        processor.workingPattern.tracks[juce::jlimit (0, 7, getCurrentTrack())] = *clipboardTrack;
-    }
-    processor.endStepLockEdit();
     selectedStep = -1;
     refreshPanel();
 }
 
 void UlkaEditor::clearTrack()
 {
-    saveUndoTrack();
-    undoDescription = "CLEAR TRACK";
-    editTrack (
-        [] (ulka::Track& track)
-        {
-            for (auto& step : track.steps)
-                ulka::clearStepTrigs (step);
-        });
-    processor.endStepLockEdit();
+    ulka::clearTrack (processor, *undoRecord, getCurrentTrack());
     selectedStep = -1;
     refreshPanel();
+    refreshScreen();
+}
+
+void UlkaEditor::pasteSoundOntoTrack (int track)
+{
+    const auto status = ulka::pasteSoundOntoTrack (processor, *clipboard, *undoRecord, track);
+    if (status.isEmpty())
+        return;
+    statusText = status;
+    refreshPanel();
+    refreshScreen();
 }
 
 void UlkaEditor::undo()
 {
-    switch (undoKind)
-    {
-    case 1:
-        if (undoTrack < 0 || undoTrack >= ulka::kNumTracks)
-            return;
-        {
-            const juce::SpinLock::ScopedLockType lock (processor.tracksLock);
-            processor.workingPattern.tracks[undoTrack] = *undoTrackCopy;
-        }
-        processor.endStepLockEdit();
-        selectedStep = -1;
-        refreshPanel();
-        break;
-    case 4:
-        if (undoPattern == nullptr)
-            return;
-        {
-            const juce::SpinLock::ScopedLockType lock (processor.tracksLock);
-            processor.workingPattern = *undoPattern;
-        }
-        processor.endStepLockEdit();
-        selectedStep = -1;
-        refreshPanel();
-        break;
-    default:
+    const auto result = ulka::undo (processor, *undoRecord);
+    if (result.restored == ulka::UndoRecord::nothing)
         return;
+    if (result.restored == ulka::UndoRecord::oneTrack || result.restored == ulka::UndoRecord::allTracks)
+        selectedStep = -1;
+    if (result.restored == ulka::UndoRecord::zoneList)
+    {
+        selectedZone = ulka::clampZoneSelection (selectedZone, (int)processor.sampleMap.zones.size());
+        waveDisplay.wavePeaksWidth = 0;
     }
-    statusText = "undone: " + undoDescription.toLowerCase();
-    undoKind = 0;
+    statusText = result.statusText;
+    refreshPanel();
     refreshScreen();
 }

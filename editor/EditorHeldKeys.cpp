@@ -3,6 +3,8 @@
 
 #include "editor/UlkaEditor.h"
 
+void UlkaEditor::wireHeldKeys() {}
+
 void UlkaEditor::pollHeldKeys() {}
 
 void UlkaEditor::continueHeldKeyGesture() {}

@@ -1,8 +1,8 @@
-// The pop-up menus of the knobs, the trig row and the track pads.
+// The pop-up menus of the trig row's steps and of the track pads.
 
 #include "editor/UlkaEditor.h"
 
-void UlkaEditor::showParameterMenu (int) {}
+#include "core/UlkaProcessor.h"
 
 void UlkaEditor::showStepMenu (int) {}
 

@@ -274,8 +274,7 @@ void UlkaEditor::randomPressed()
 //==============================================================================
 void UlkaEditor::stepPreset (int step)
 {
-    processor.presetManager->loadAdjacent (step, presetBrowser.getSelectedCategory(),
-                                           presetBrowser.getSearchText());
+    processor.presetManager->loadAdjacent (step, presetBrowser.getSelectedCategory(), presetBrowser.getSearchText());
 }
 
 void UlkaEditor::togglePresetBrowser()

@@ -1,10 +1,12 @@
-// Loading samples onto the sampler from the window.
+// The sampler pages' actions: choosing and loading samples, zones and slices.
 
 #include "editor/UlkaEditor.h"
 
 #include "core/ParameterIndex.h"
 #include "core/UlkaProcessor.h"
 #include "engine/SampleFileName.h"
+
+void UlkaEditor::chooseSampleFile (const juce::String&, std::function<void (const juce::String&)>) {}
 
 void UlkaEditor::loadSample (const juce::String& path)
 {
@@ -25,6 +27,20 @@ void UlkaEditor::loadSample (const juce::String& path)
         // A file that does not decode changes nothing but the status line.
         statusText = "could not read " + juce::String (ulka::sampleFileName (path.toStdString()));
     }
-    shownSamplePeaks.clear();
+    waveDisplay.wavePeaksWidth = 0;
     refreshScreen();
 }
+
+void UlkaEditor::addSampleAsZone (const juce::String&) {}
+
+void UlkaEditor::replaceZoneSample (const juce::String&) {}
+
+void UlkaEditor::removeZone() {}
+
+void UlkaEditor::sliceSample() {}
+
+void UlkaEditor::cleanSampleVoice() {}
+
+void UlkaEditor::allSourcesOff() {}
+
+void UlkaEditor::editSelectedZone (const std::function<void (ulka::SampleZone&)>&) {}

@@ -29,6 +29,7 @@ UlkaEditor::UlkaEditor (UlkaProcessor& p)
     }
 
     wireScreen();
+    wireHeldKeys();
     addAndMakeVisible (screen);
 
     wireKeysAndFields();
@@ -63,8 +64,10 @@ UlkaEditor::UlkaEditor (UlkaProcessor& p)
 UlkaEditor::~UlkaEditor()
 {
     stopTimer();
-    if (sampleChooser != nullptr)
-        sampleChooser.reset();
+    // Closing the window cancels an open chooser and releases an auditioned note.
+    sampleChooser.reset();
+    if (auditionedKey >= 0)
+        processor.queueNoteOff (auditionedKey);
     setLookAndFeel (nullptr);
     overlayImage = {};
 }

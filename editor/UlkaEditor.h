@@ -22,11 +22,15 @@
 #include <vector>
 
 #include "core/SequencerRecords.h"
+#include "editor/EditClipboard.h"
+#include "editor/HeldKeys.h"
 #include "editor/Knob.h"
 #include "editor/LogoClicks.h"
 #include "editor/ManualView.h"
 #include "editor/PresetBrowser.h"
 #include "editor/UlkaLookAndFeel.h"
+#include "editor/UndoRecord.h"
+#include "editor/WaveDisplay.h"
 #include "editor/panel/GestureLegend.h"
 #include "editor/panel/InlineValue.h"
 #include "editor/panel/Key.h"
@@ -37,8 +41,6 @@
 #include "editor/panel/TrackPads.h"
 #include "editor/panel/TransportKeys.h"
 #include "editor/panel/TrigRow.h"
-#include "engine/LoadedSample.h"
-#include "engine/SampleZone.h"
 
 class UlkaProcessor;
 
@@ -128,7 +130,7 @@ public:
     void copyTrack();
     void pasteTrack();
     void clearTrack();
-    void saveUndoTrack();
+    void pasteSoundOntoTrack (int track);
     void undo();
 
     // Pattern randomiser.
@@ -145,23 +147,45 @@ public:
     void pressCell (int cell);
 
     //==============================================================================
+    // Screen callbacks: drags, wheel turns, double-clicks and typed values on the cells.
+    void adjustCell (int cell, float delta, bool fine);
+    void beginCellGesture (int cell);
+    void endCellGesture (int cell);
+    void resetCellToDefault (int cell);
+    void showValueEntry (int cell);
+
     // Menus.
     void showParameterMenu (int parameterIndex);
+    void handleParameterMenuResult (int result, int parameterIndex);
     void showStepMenu (int index);
     void showTrackMenu (int track);
 
-    // Held keys.
+    // Held keys and the note/velocity gesture.
     void pollHeldKeys();
 
-    // Samples.
+    // Sampler pages.
+    void chooseSampleFile (const juce::String& title, std::function<void (const juce::String&)> action);
     void loadSample (const juce::String& path);
+    void addSampleAsZone (const juce::String& path);
+    void replaceZoneSample (const juce::String& path);
+    void removeZone();
+    void sliceSample();
+    void cleanSampleVoice();
+    void allSourcesOff();
+    void editSelectedZone (const std::function<void (ulka::SampleZone&)>& fn);
+    void paintSampleScreen (juce::Graphics& g, juce::Rectangle<int> area);
+    void paintZoneMap (juce::Graphics& g, juce::Rectangle<int> area);
+    void paintOscillatorScreen (juce::Graphics& g, juce::Rectangle<int> area);
+    bool pressZoneMap (juce::Point<int> p, const juce::MouseEvent& e);
+    void dragZoneMap (juce::Point<int> p);
+    void releaseZoneMap();
+    void auditionKey (int key, bool on);
 
     //==============================================================================
     // Seams for the tests: the millisecond clock of the logo clicks.
     std::function<juce::uint32()> millisecondClock = [] { return juce::Time::getMillisecondCounter(); };
 
     //==============================================================================
-    int copiedSoundTrack = -1;
     UlkaProcessor& processor;
     ulka::UlkaLookAndFeel lookAndFeel;
     juce::TooltipWindow tooltipWindow{this, 650};
@@ -191,12 +215,7 @@ public:
     bool stepHold = false;
 
     // Held keys F, N, V, P and the note/velocity gesture.
-    bool functionKeyHeld = false, noteKeyHeld = false, velocityKeyHeld = false, holdKeyHeld = false;
-    int gestureKind = 0; // 0 none, 1 note, 2 velocity
-    int gestureStep = -1;
-    int gestureNote = 60;
-    int gestureVelocity = 100;
-    int lastGestureValue = std::numeric_limits<int>::min();
+    ulka::HeldKeys heldKeys;
 
     ulka::panel::InlineValue volumeValue{"VOL"};
     ulka::panel::InlineValue lengthValue{"LEN"};
@@ -223,29 +242,24 @@ public:
     int sliceCount = 16;
     int sliceBaseNote = 36;
     std::unique_ptr<juce::FileChooser> sampleChooser;
-    std::shared_ptr<const ulka::LoadedSample> shownSample;
-    juce::String shownSamplePath;
-    std::vector<float> shownSamplePeaks;
+    // Seam for the tests: starts the chooser; the default launches it asynchronously.
+    std::function<void (juce::FileChooser&, std::function<void (const juce::FileChooser&)>)> launchChooser;
+    ulka::WaveDisplay waveDisplay;
     juce::String statusText;
     int lastPaintedTrack = -1;
     juce::String lastPaintedStatus;
     float valueRemainder = 0.0f;
     float fieldRemainder = 0.0f;
 
-    // Single-level undo: 0 none, 1 a track, 2 the zone list, 3 a track sound, 4 the whole pattern.
-    int undoKind = 0;
-    int undoTrack = -1;
-    std::unique_ptr<ulka::Track> undoTrackCopy = std::make_unique<ulka::Track>();
-    std::vector<ulka::SampleZone> undoZones;
-    int undoSoundTrack = -1;
-    ulka::TrackSound undoSound;
-    std::unique_ptr<ulka::Pattern> undoPattern;
-    juce::String undoDescription;
+    // Zone map: the drag in progress and the auditioned key.
+    int zoneDragMode = 0;
+    int zoneDragStartKey = 0, zoneDragStartLow = 0, zoneDragStartHigh = 0, zoneDragStartRoot = 0;
+    int auditionedKey = -1;
+    juce::Rectangle<int> zoneMapArea;
 
-    // Clipboard: one step and one track.
-    bool clipboardHasTrack = false, clipboardHasStep = false;
-    std::unique_ptr<ulka::Track> clipboardTrack = std::make_unique<ulka::Track>();
-    ulka::Step clipboardStep;
+    // Single-level undo and the clipboard (large records: kept on the heap).
+    std::unique_ptr<ulka::UndoRecord> undoRecord = std::make_unique<ulka::UndoRecord>();
+    std::unique_ptr<ulka::EditClipboard> clipboard = std::make_unique<ulka::EditClipboard>();
 
     ulka::LogoClicks logoClicks;
     bool overlayVisible = false;
@@ -254,6 +268,7 @@ public:
 
 private:
     void wireScreen();
+    void wireHeldKeys();
     void wireKeysAndFields();
     void continueHeldKeyGesture();
     void wirePresetBar();
