@@ -4,22 +4,15 @@
 
 #include "core/ParameterIndex.h"
 #include "core/UlkaProcessor.h"
+#include "editor/CellDrag.h"
 #include "editor/PanelTexts.h"
+#include "editor/ParameterSteps.h"
 #include "editor/PatternSlot.h"
 
 #include <cmath>
 
 namespace
 {
-// Whole steps out of a drag: the remainder keeps the fraction.
-int takeWholeSteps (float& remainder, float delta)
-{
-    remainder += delta;
-    const int n = (int)remainder; // truncated towards zero
-    remainder -= (float)n;
-    return n;
-}
-
 void setNormalisedInGesture (juce::RangedAudioParameter& parameter, float normalised)
 {
     parameter.beginChangeGesture();
@@ -119,22 +112,16 @@ void UlkaEditor::adjustParameterField (const juce::String& parameterId, float de
         return;
 
     const auto& range = parameter->getNormalisableRange();
-    const int intervals = parameter->getNumSteps() - 1;
     parameter->beginChangeGesture();
-    if (intervals >= 0 && intervals <= 255 && range.interval > 0.0f)
+    if (ulka::isSteppedParameter (ulka::parameterStepCount (*parameter), range.interval))
     {
-        const int n = takeWholeSteps (valueRemainder, delta);
-        if (n != 0)
-        {
-            const float real = range.convertFrom0to1 (parameter->getValue());
-            const float target = range.snapToLegalValue (real + (float)n * range.interval);
-            parameter->setValueNotifyingHost (range.convertTo0to1 (target));
-        }
+        if (const int n = ulka::takeWholeSteps (valueRemainder, delta); n != 0)
+            parameter->setValueNotifyingHost (
+                ulka::steppedTarget (range, range.convertFrom0to1 (parameter->getValue()), n));
     }
     else
     {
-        const float step = fine ? 0.0015f : 0.012f;
-        parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, parameter->getValue() + delta * step));
+        parameter->setValueNotifyingHost (ulka::nudgedNormalised (parameter->getValue(), delta, fine));
     }
     parameter->endChangeGesture();
 }
@@ -165,14 +152,14 @@ juce::String UlkaEditor::scaleText()
 
 void UlkaEditor::adjustTrackLength (float delta)
 {
-    const int n = takeWholeSteps (fieldRemainder, delta);
+    const int n = ulka::takeWholeSteps (fieldRemainder, delta);
     if (n != 0)
         editTrack ([n] (ulka::Track& track) { track.length = juce::jlimit (1, 128, track.clampedLength() + n); });
 }
 
 void UlkaEditor::adjustTrackScale (float delta)
 {
-    const int n = takeWholeSteps (fieldRemainder, delta);
+    const int n = ulka::takeWholeSteps (fieldRemainder, delta);
     if (n != 0)
         editTrack ([n] (ulka::Track& track)
                    { track.scale = juce::jlimit (0, 2, juce::jlimit (0, 2, (int)track.scale) + (n > 0 ? 1 : -1)); });
@@ -180,7 +167,7 @@ void UlkaEditor::adjustTrackScale (float delta)
 
 void UlkaEditor::adjustBank (float delta)
 {
-    const int n = takeWholeSteps (fieldRemainder, delta);
+    const int n = ulka::takeWholeSteps (fieldRemainder, delta);
     if (n == 0)
         return;
     bank = juce::jlimit (0, 7, bank + (n > 0 ? 1 : -1));
