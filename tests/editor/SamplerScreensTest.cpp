@@ -9,6 +9,7 @@
 #include "editor/Palette.h"
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -318,6 +319,34 @@ TEST_F (SamplerScreens, TheSampleScreenDrawsTheZoneOverItsWaveform)
     EXPECT_PIXEL (image, 250, 10, juce::Colours::black, 0);
     EXPECT_PIXEL (image, 350, 10, range, 3);
     EXPECT_PIXEL (image, 250, 40, over (juce::Colours::black, Palette::screenText, 230), 3);
+}
+
+// Zone records from host states and presets may hold any numbers: the
+// overlays stay inside the picture.
+TEST_F (SamplerScreens, RecordsFromHostStatesPaintInsideThePicture)
+{
+    const auto file = folder.file ("steady.wav");
+    ASSERT_TRUE (ulka::test::writeWav (file, {std::vector<float> (4410, 0.5f)}));
+    editor->loadSample (file.getFullPathName());
+    auto& z = zones()[0];
+    z.start = std::numeric_limits<int64_t>::max();
+    z.end = std::numeric_limits<int64_t>::min();
+    z.loop = 1;
+    z.loopStart = std::numeric_limits<int64_t>::min();
+    z.loopEnd = std::numeric_limits<int64_t>::max();
+    z.loNote = std::numeric_limits<int32_t>::min();
+    z.hiNote = std::numeric_limits<int32_t>::max();
+    z.root = std::numeric_limits<int32_t>::min();
+
+    const auto wave = paint (&UlkaEditor::paintSampleScreen, {0, 0, 400, 100});
+    // Nothing plays from a start past the end; the loop band covers the sample.
+    EXPECT_PIXEL (wave, 100, 10, over (juce::Colours::black, Palette::ledGreen, 46), 3);
+    EXPECT_PIXEL (wave, 100, 40, over (over (juce::Colours::black, Palette::ledGreen, 46), Palette::screenText, 230),
+                  3);
+
+    showSubPage ("SAMPLE", "KEY MAP");
+    const auto map = paintMap();
+    EXPECT_PIXEL (map, 100, 49, over (juce::Colours::black, Palette::ledRed, 89), 3); // the bar spans the keys
 }
 
 // Pixels of the message text's ink in the accent red or in the grey-blue of
