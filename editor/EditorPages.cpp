@@ -51,6 +51,7 @@ void UlkaEditor::selectPage (int page)
 
 void UlkaEditor::selectSubPage (int subPage)
 {
+    releaseZoneMap(); // a page change ends an audition or zone drag: no note is left sounding
     const auto& page = ulka::panel::pageTable()[(size_t)currentPage];
     currentSubPage = subPage < 0 ? 0 : juce::jmin (subPage, (int)page.subPages.size() - 1);
     rememberedSubPages[(size_t)currentPage] = currentSubPage;

@@ -3,7 +3,22 @@
 #include "editor/UlkaEditor.h"
 
 #include "core/UlkaProcessor.h"
+#include "editor/OscillatorKeyRanges.h"
+#include "editor/SampleMessages.h"
+#include "editor/SampleScreenPainter.h"
 
-void UlkaEditor::paintSampleScreen (juce::Graphics&, juce::Rectangle<int>) {}
+#include <cstring>
 
-void UlkaEditor::paintOscillatorScreen (juce::Graphics&, juce::Rectangle<int>) {}
+void UlkaEditor::paintSampleScreen (juce::Graphics& g, juce::Rectangle<int> area)
+{
+    const auto view = ulka::prepareSampleScreen (waveDisplay, processor.sampleMap, selectedZone, processor.sampleEngine,
+                                                 area.getWidth(), statusText, fileDragHover, ulka::samplesFolder());
+    ulka::drawSampleScreen (g, area, view);
+}
+
+void UlkaEditor::paintOscillatorScreen (juce::Graphics& g, juce::Rectangle<int> area)
+{
+    // "ZONE 1 - 2" shows oscillators 1 and 2 strong, "ZONE 3 - 4" the other two.
+    const bool firstPair = std::strcmp (currentSubPageSpec().title, "ZONE 1 - 2") == 0;
+    ulka::drawOscillatorKeyRanges (g, area, ulka::readOscillatorKeyRanges (processor.parameters), firstPair);
+}

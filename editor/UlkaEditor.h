@@ -242,8 +242,10 @@ public:
     int sliceCount = 16;
     int sliceBaseNote = 36;
     std::unique_ptr<juce::FileChooser> sampleChooser;
-    // Seam for the tests: starts the chooser; the default launches it asynchronously.
-    std::function<void (juce::FileChooser&, std::function<void (const juce::FileChooser&)>)> launchChooser;
+    // Seam for the tests: starts the chooser and later hands the chosen file (an
+    // empty juce::File when cancelled) to the completion. When empty, the
+    // chooser is launched asynchronously with the platform's dialog.
+    std::function<void (juce::FileChooser&, std::function<void (const juce::File&)>)> launchChooser;
     ulka::WaveDisplay waveDisplay;
     juce::String statusText;
     int lastPaintedTrack = -1;
