@@ -9,31 +9,62 @@
 
 void UlkaEditor::copyStep (int index)
 {
-    ulka::copyStep (processor, *clipboard, getCurrentTrack(), stepPage * 16 + index);
+    copyStepOf (getCurrentTrack(), stepPage * 16 + index);
 }
 
 void UlkaEditor::pasteStep (int index)
 {
-    if (ulka::pasteStep (processor, *clipboard, getCurrentTrack(), stepPage * 16 + index))
-        refreshPanel();
+    pasteStepOf (getCurrentTrack(), stepPage * 16 + index);
 }
 
 void UlkaEditor::copyTrack()
 {
-    ulka::copyTrack (processor, *clipboard, getCurrentTrack());
+    copyTrackOf (getCurrentTrack());
 }
 
 void UlkaEditor::pasteTrack()
 {
-    if (!ulka::pasteTrack (processor, *clipboard, *undoRecord, getCurrentTrack()))
-        return;
-    selectedStep = -1;
-    refreshPanel();
+    pasteTrackOf (getCurrentTrack());
 }
 
 void UlkaEditor::clearTrack()
 {
-    ulka::clearTrack (processor, *undoRecord, getCurrentTrack());
+    clearTrackOf (getCurrentTrack());
+}
+
+//==============================================================================
+void UlkaEditor::copyStepOf (int track, int step)
+{
+    ulka::copyStep (processor, *clipboard, track, step);
+}
+
+void UlkaEditor::pasteStepOf (int track, int step)
+{
+    if (ulka::pasteStep (processor, *clipboard, track, step))
+    {
+        refreshPanel();
+        refreshScreen();
+    }
+}
+
+void UlkaEditor::copyTrackOf (int track)
+{
+    ulka::copyTrack (processor, *clipboard, track);
+}
+
+void UlkaEditor::pasteTrackOf (int track)
+{
+    if (!ulka::pasteTrack (processor, *clipboard, *undoRecord, track))
+        return;
+    // The paste ended the lock edit, so no step stays selected.
+    selectedStep = -1;
+    refreshPanel();
+    refreshScreen();
+}
+
+void UlkaEditor::clearTrackOf (int track)
+{
+    ulka::clearTrack (processor, *undoRecord, track);
     selectedStep = -1;
     refreshPanel();
     refreshScreen();

@@ -17,6 +17,9 @@ void UlkaEditor::refreshPanel()
         const juce::SpinLock::ScopedLockType lock (processor.tracksLock);
         const auto& tracks = processor.workingPattern.tracks;
         length = tracks[track].clampedLength();
+        // A track that got shorter (a paste, an undo, a random run) takes the
+        // shown page back before its steps are read.
+        stepPage = juce::jmin (stepPage, ulka::stepPageCount (length) - 1);
         for (int k = 0; k < 16; ++k)
         {
             const int s = stepPage * 16 + k;

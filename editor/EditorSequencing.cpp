@@ -155,6 +155,8 @@ void UlkaEditor::selectTrack (int track)
 {
     track = juce::jlimit (0, ulka::kNumTracks - 1, track);
     trackPads.selectedTrack = track;
+    // A note or velocity gesture belongs to the track it began on.
+    heldKeys.endGesture();
     selectedStep = -1;
     processor.endStepLockEdit();
     processor.selectTrack (track);

@@ -126,8 +126,7 @@ void UlkaEditor::timerCallback()
 
 bool UlkaEditor::keyStateChanged (bool)
 {
-    pollHeldKeys();
-    return false;
+    return pollHeldKeys();
 }
 
 //==============================================================================

@@ -28,6 +28,7 @@
 #include "editor/LogoClicks.h"
 #include "editor/ManualView.h"
 #include "editor/PresetBrowser.h"
+#include "editor/StepMenu.h"
 #include "editor/UlkaLookAndFeel.h"
 #include "editor/UndoRecord.h"
 #include "editor/WaveDisplay.h"
@@ -160,8 +161,28 @@ public:
     void showStepMenu (int index);
     void showTrackMenu (int track);
 
-    // Held keys and the note/velocity gesture.
-    void pollHeldKeys();
+    // Held keys and the note/velocity gesture. True exactly when P changed state.
+    bool pollHeldKeys();
+
+    //==============================================================================
+    // Step and track menus, and the clipboard on a given track and step. A
+    // menu's answer acts on the step or track it was opened on, whatever page
+    // or track is shown when the answer comes.
+    void handleStepMenuResult (const ulka::StepMenuTarget& target, int item);
+    void handleTrackMenuResult (int track, int item);
+    void copyStepOf (int track, int step);
+    void pasteStepOf (int track, int step);
+    void copyTrackOf (int track);
+    void pasteTrackOf (int track);
+    void clearTrackOf (int track);
+    // Shows a menu asynchronously and hands its answer (0 when dismissed) to
+    // the callback; the tests replace it, so no real menu opens.
+    std::function<void (juce::PopupMenu, std::function<void (int)>)> showMenu =
+        [this] (juce::PopupMenu menu, std::function<void (int)> done) { showPopupMenu (menu, std::move (done)); };
+    void showPopupMenu (juce::PopupMenu& menu, std::function<void (int)> done);
+    // Gives the held keys their keyboard, mouse and clock (the tests inject
+    // their own) and connects them to the window.
+    void useHeldKeyInputs (ulka::HeldKeys::Inputs inputs);
 
     // Sampler pages.
     void chooseSampleFile (const juce::String& title, std::function<void (const juce::String&)> action);
