@@ -7,6 +7,7 @@
 
 #include "core/ParameterTable.h"
 #include "editor/CellFields.h"
+#include "editor/ContentCursor.h"
 
 using ulka::test::WindowScreenFixture;
 
@@ -298,4 +299,32 @@ TEST_F (WindowScreenFixture, CellKeysPressTheirCells)
     editor->pressCell (7);
     EXPECT_EQ (step (0, 18).noteTrig, 0);
     EXPECT_EQ (step (0, 19).noteTrig, 1);
+}
+
+TEST (ContentCursor, HandOverTheKeyStripArrowsOverTheZones)
+{
+    const juce::Rectangle<int> area (10, 20, 300, 100);
+    EXPECT_EQ (ulka::zoneMapCursorAt (area, {10, 20}), juce::MouseCursor::PointingHandCursor);
+    EXPECT_EQ (ulka::zoneMapCursorAt (area, {309, 53}), juce::MouseCursor::PointingHandCursor);
+    EXPECT_EQ (ulka::zoneMapCursorAt (area, {100, 54}), juce::MouseCursor::LeftRightResizeCursor);
+    EXPECT_EQ (ulka::zoneMapCursorAt (area, {100, 119}), juce::MouseCursor::LeftRightResizeCursor);
+    EXPECT_EQ (ulka::zoneMapCursorAt (area.withHeight (20), {100, 39}), juce::MouseCursor::PointingHandCursor);
+    EXPECT_EQ (ulka::zoneMapCursorAt ({}, {0, 0}), juce::MouseCursor::LeftRightResizeCursor);
+}
+
+TEST_F (WindowScreenFixture, HoverSetsTheCursorOnTheZoneMapPagesOnly)
+{
+    const juce::MouseCursor hand (juce::MouseCursor::PointingHandCursor);
+    const juce::MouseCursor arrows (juce::MouseCursor::LeftRightResizeCursor);
+    show ("ZONE 1 - 2");
+    editor->zoneMapArea = {14, 32, 1000, 80}; // as the zone map was last painted
+    editor->screen.onContentHover ({100, 40});
+    EXPECT_NE (editor->screen.getMouseCursor(), hand) << "the oscillator ranges have no strip to point at";
+
+    show ("KEY MAP");
+    editor->zoneMapArea = {14, 32, 1000, 80};
+    editor->screen.onContentHover ({100, 40});
+    EXPECT_EQ (editor->screen.getMouseCursor(), hand);
+    editor->screen.onContentHover ({100, 90});
+    EXPECT_EQ (editor->screen.getMouseCursor(), arrows);
 }
