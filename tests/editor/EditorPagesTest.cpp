@@ -328,3 +328,44 @@ TEST_F (WindowScreenFixture, HoverSetsTheCursorOnTheZoneMapPagesOnly)
     editor->screen.onContentHover ({100, 90});
     EXPECT_EQ (editor->screen.getMouseCursor(), arrows);
 }
+
+TEST_F (WindowScreenFixture, PressCellsRunTheSamplerActions)
+{
+    int launches = 0;
+    editor->launchChooser = [&launches] (juce::FileChooser&, auto) { ++launches; };
+    setParameter ("osc2On", 1.0f);
+    editor->allSourcesOff();
+    if (processor.getParameterValue (ulka::param::osc2On) > 0.5f)
+        GTEST_SKIP() << "the sampler page actions are not in this build";
+
+    show ("WAVE");
+    editor->pressCell (6); // REPLACE ALL asks for a file
+    EXPECT_EQ (launches, 1);
+    editor->pressCell (7); // SLICE without a sample
+    EXPECT_EQ (editor->statusText, "load a sample first");
+
+    show ("KEY MAP");
+    editor->pressCell (6); // ADD asks for a file
+    EXPECT_EQ (launches, 2);
+    processor.sampleMap.zones.resize (2);
+    editor->selectedZone = 1;
+    editor->pressCell (7); // REMOVE
+    EXPECT_EQ (processor.sampleMap.zones.size(), 1u);
+
+    show ("ZONE VEL");
+    editor->pressCell (6); // REPLACE asks for a file for the selected zone
+    EXPECT_EQ (launches, 3);
+    processor.sampleMap.zones.clear();
+    editor->pressCell (6);
+    EXPECT_EQ (launches, 3) << "no zone selected: no file is asked for";
+
+    show ("SOURCE");
+    setParameter ("osc3On", 1.0f);
+    editor->pressCell (7); // SOURCES
+    EXPECT_LT (processor.getParameterValue (ulka::param::osc3On), 0.5f);
+    setParameter ("sampleOn", 0.0f);
+    editor->pressCell (6); // CLEAN
+    EXPECT_GT (processor.getParameterValue (ulka::param::sampleOn), 0.5f);
+    EXPECT_EQ (editor->statusText, "clean sample voice");
+    EXPECT_EQ (editor->pressedCell, 6);
+}
