@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "core/SequencerRecords.h"
+#include "editor/CellFields.h"
+#include "editor/CellGesture.h"
 #include "editor/EditClipboard.h"
 #include "editor/HeldKeys.h"
 #include "editor/Knob.h"
@@ -205,6 +207,50 @@ public:
     //==============================================================================
     // Seams for the tests: the millisecond clock of the logo clicks.
     std::function<juce::uint32()> millisecondClock = [] { return juce::Time::getMillisecondCounter(); };
+
+    //==============================================================================
+    // The screen at work: drags and wheel turns on the cells, the fields that
+    // cells without a parameter edit, the content cursor, and what the parameter
+    // menu and the value entry act on.
+    void dragScreenCell (int cell, float pixels, bool fine);
+    void turnCellWheel (int cell, float wheelDelta, bool fine);
+    void adjustCellField (ulka::CellField field, int n);
+    void pointContentAt (juce::Point<int> p);
+
+    // What the parameter menu was opened on: the parameter, whether it was the
+    // MIDI learn target, and the step held on which track (-1: none).
+    struct ParameterMenuContext
+    {
+        int parameterIndex = -1;
+        bool wasLearnTarget = false;
+        int heldStep = -1;
+        int track = 0;
+    };
+    void handleParameterMenuResult (int result, const ParameterMenuContext& context);
+
+    // What a value entry shows: its title and the text it starts with. Its
+    // answer is 1 (Set) or 0 (Cancel, dismissed) with the text as it stood.
+    struct ValueEntry
+    {
+        juce::String title;
+        juce::String text;
+    };
+    using ValueEntryAnswer = std::function<void (int result, const juce::String& text)>;
+    void applyValueEntry (juce::RangedAudioParameter& parameter, int result, const juce::String& text);
+
+    // How the parameter menu and the value entry are shown. The defaults open
+    // the framework's asynchronous menu and an AlertWindow that its answer
+    // owns and deletes; tests put their own here and answer directly. Answers
+    // act at most once, only while the window exists, and on the parameter
+    // they were opened for.
+    std::function<void (juce::PopupMenu menu, juce::PopupMenu::Options options, std::function<void (int)> answer)>
+        runParameterMenu = [] (juce::PopupMenu menu, juce::PopupMenu::Options options, std::function<void (int)> answer)
+    { menu.showMenuAsync (options, std::move (answer)); };
+    std::function<void (const ValueEntry& entry, ValueEntryAnswer answer)> runValueEntry = runValueEntryBox;
+    static void runValueEntryBox (const ValueEntry& entry, ValueEntryAnswer answer);
+
+    // The change gesture that a press on a screen cell holds open.
+    ulka::CellGesture cellGesture;
 
     //==============================================================================
     UlkaProcessor& processor;
