@@ -12,6 +12,7 @@
 
 #include "core/UlkaProcessor.h"
 #include "editor/CellDrag.h"
+#include "editor/ParameterSteps.h"
 
 #include <cmath>
 #include <utility>
@@ -44,7 +45,7 @@ void UlkaEditor::dragScreenCell (int cell, float pixels, bool fine)
     if (!isCellIndex (cell))
         return;
     const auto& binding = cells[cell];
-    const int steps = binding.parameter != nullptr ? binding.parameter->getNumSteps() : 0;
+    const int steps = binding.parameter != nullptr ? ulka::parameterStepCount (*binding.parameter) : 0;
     const float divisor =
         ulka::cellDragDivisor (binding.parameter != nullptr, steps, static_cast<bool> (binding.action), fine);
     adjustCell (cell, pixels / divisor, fine);
@@ -58,7 +59,7 @@ void UlkaEditor::adjustCell (int cell, float amount, bool fine)
     if (auto* parameter = binding.parameter)
     {
         const auto& range = parameter->getNormalisableRange();
-        if (ulka::isSteppedParameter (parameter->getNumSteps(), range.interval))
+        if (ulka::isSteppedParameter (ulka::parameterStepCount (*parameter), range.interval))
         {
             const int n = ulka::takeWholeSteps (binding.remainder, amount);
             if (n == 0)

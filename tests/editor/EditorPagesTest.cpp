@@ -335,8 +335,7 @@ TEST_F (WindowScreenFixture, PressCellsRunTheSamplerActions)
     editor->launchChooser = [&launches] (juce::FileChooser&, auto) { ++launches; };
     setParameter ("osc2On", 1.0f);
     editor->allSourcesOff();
-    if (processor.getParameterValue (ulka::param::osc2On) > 0.5f)
-        GTEST_SKIP() << "the sampler page actions are not in this build";
+    ASSERT_LT (processor.getParameterValue (ulka::param::osc2On), 0.5f);
 
     show ("WAVE");
     editor->pressCell (6); // REPLACE ALL asks for a file

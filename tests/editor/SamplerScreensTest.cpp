@@ -455,8 +455,7 @@ TEST_F (SamplerScreens, TheScreensHooksWhenSet)
 {
     zones() = {zone (60, 71, 65)};
     showSubPage ("SAMPLE", "KEY MAP");
-    if (!editor->screen.paintMap)
-        GTEST_SKIP() << "the screen's zone-map hook is not wired yet";
+    ASSERT_TRUE (editor->screen.paintMap);
     editor->screen.setBounds (0, 0, 600, 300);
     ulka::test::render (editor->screen);
     EXPECT_EQ (editor->zoneMapArea, editor->screen.contentArea);

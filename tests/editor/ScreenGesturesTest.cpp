@@ -75,6 +75,36 @@ TEST_F (WindowScreenFixture, DragsMoveParametersByStepsOrByTheirRange)
     EXPECT_EQ (log.changesOutsideGestures, 1) << "only the test's own reset";
 }
 
+// A float parameter with a coarse interval (blend in whole percent) counts
+// its range's steps: slow drags of a pixel or two add up instead of each
+// small move snapping back to the same value.
+TEST_F (WindowScreenFixture, SlowDragsMoveFloatParametersWithCoarseIntervals)
+{
+    auto& blend = parameter ("blend");
+    ASSERT_EQ (blend.getNormalisableRange().interval, 1.0f);
+    int cell = -1;
+    for (int page = 0; page < (int)ulka::panel::pageTable().size() && cell < 0; ++page)
+        for (int sub = 0; sub < (int)ulka::panel::pageTable()[(size_t)page].subPages.size() && cell < 0; ++sub)
+            for (int i = 0; i < 8; ++i)
+                if (ulka::panel::pageTable()[(size_t)page].subPages[(size_t)sub].cells[i].parameterIndex ==
+                    ulka::param::blend)
+                {
+                    editor->selectPage (page);
+                    editor->selectSubPage (sub);
+                    cell = i;
+                    break;
+                }
+    ASSERT_GE (cell, 0);
+    paintScreen();
+    blend.setValueNotifyingHost (0.5f);
+    const float start = realValue (blend);
+    press (cell);
+    for (int i = 0; i < 40; ++i)
+        drag (1.0f);
+    release();
+    EXPECT_GT (realValue (blend), start + 1.5f);
+}
+
 TEST_F (WindowScreenFixture, DragsAndWheelTurnsOnFieldCellsRunTheirAdjusters)
 {
     auto& glide = parameter ("glideTime");
@@ -153,8 +183,7 @@ TEST_F (WindowScreenFixture, ZoneCellsEditTheSelectedZone)
     processor.sampleMap.zones = {zone, zone};
     editor->selectedZone = 1;
     editor->editSelectedZone ([] (ulka::SampleZone& z) { z.name = "probe"; });
-    if (processor.sampleMap.zones[1].name != "probe")
-        GTEST_SKIP() << "the window's zone edit is not in this build";
+    ASSERT_EQ (processor.sampleMap.zones[1].name, "probe");
 
     show ("KEY MAP");
     press (2); // HI
