@@ -81,8 +81,4 @@ bool removeZoneWithUndo (UlkaProcessor& processor, UndoRecord& undo, int zone)
     return true;
 }
 
-int clampZoneSelection (int selected, int count) noexcept
-{
-    return count <= 0 ? 0 : juce::jlimit (0, count - 1, selected);
-}
 } // namespace ulka

@@ -48,6 +48,4 @@ juce::String pasteSoundOntoTrack (UlkaProcessor& processor, const EditClipboard&
 // nothing happens and the undo record keeps what it held. True when removed.
 bool removeZoneWithUndo (UlkaProcessor& processor, UndoRecord& undo, int zone);
 
-// A zone selection kept inside a list of count zones (0 for an empty list).
-int clampZoneSelection (int selected, int count) noexcept;
 } // namespace ulka

@@ -6,6 +6,7 @@
 #include "core/UlkaProcessor.h"
 #include "editor/ClipboardEdits.h"
 #include "editor/UndoOperations.h"
+#include "editor/ZoneEdits.h"
 
 void UlkaEditor::copyStep (int index)
 {
@@ -89,7 +90,7 @@ void UlkaEditor::undo()
         selectedStep = -1;
     if (result.restored == ulka::UndoRecord::zoneList)
     {
-        selectedZone = ulka::clampZoneSelection (selectedZone, (int)processor.sampleMap.zones.size());
+        selectedZone = ulka::clampZoneIndex (selectedZone, (int)processor.sampleMap.zones.size());
         waveDisplay.wavePeaksWidth = 0;
     }
     statusText = result.statusText;

@@ -24,7 +24,7 @@ int readWhole (juce::AudioProcessorValueTreeState& parameters, const juce::Strin
     const float v = value->load();
     if (!std::isfinite (v))
         return fallback;
-    return (int)clampOrdered ((int64_t)v, -100000, 100000);
+    return (int)clampField ((int64_t)v, -100000, 100000);
 }
 
 int alphaOf (double fraction)
@@ -66,7 +66,7 @@ std::array<juce::Point<float>, 4> oscillatorRangeCorners (const KeyStrip& strip,
 {
     // Positions of keys in 64 bits: the sums of a key and a fade cannot wrap.
     const auto at = [&strip] (int64_t key)
-    { return strip.keyX ((int)clampOrdered (key, strip.lowestKey, strip.highestKey)); };
+    { return strip.keyX ((int)clampField (key, strip.lowestKey, strip.highestKey)); };
     const float riseEnd = at ((int64_t)range.lowKey + range.fadeIn);
     const float fallStart = std::max (at ((int64_t)range.highKey - range.fadeOut) + strip.whiteWidth, riseEnd);
     return {{{at (range.lowKey), bottom},

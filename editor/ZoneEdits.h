@@ -7,15 +7,13 @@
 // and adds in 64 bits, so any record gives a zone with keys in 0..127 and
 // nothing asserts.
 
+#include "editor/FieldClamp.h"
 #include "engine/SampleZone.h"
 
 #include <cstdint>
 
 namespace ulka
 {
-// v limited to lo..hi; when lo > hi the result is lo.
-int64_t clampOrdered (int64_t v, int64_t lo, int64_t hi) noexcept;
-
 // What a drag on the zone map changes.
 enum ZoneDragMode : int
 {
@@ -40,19 +38,6 @@ struct ZoneDragEdit
     void operator() (SampleZone& zone) const noexcept;
 };
 
-// The key cells: add n to one key of the zone, kept inside 0..127 and on its
-// side of the partner key (LO never passes HI, nor HI LO; VEL LO and VEL HI
-// likewise).
-void shiftLoNote (SampleZone& zone, int n) noexcept;
-void shiftHiNote (SampleZone& zone, int n) noexcept;
-void shiftRoot (SampleZone& zone, int n) noexcept;
-void shiftLoVelocity (SampleZone& zone, int n) noexcept;
-void shiftHiVelocity (SampleZone& zone, int n) noexcept;
-
-// The XFADE cell: n milliseconds more (or fewer) crossfade at the sample rate
-// (44100 when the rate is not a positive number); never below 0.
-void shiftCrossfade (SampleZone& zone, int n, double sampleRate) noexcept;
-
 struct ZoneKeys
 {
     int lo = 0;
@@ -68,7 +53,4 @@ ZoneKeys keysForAddedZone (const SampleZone* selected, bool keyTrackOn) noexcept
 // A zone index kept inside a list of `count` zones (0 when the list is empty).
 int clampZoneIndex (int index, int count) noexcept;
 
-// The ZONE cells: the index moved by n and kept inside the list; unchanged
-// when the list is empty.
-int stepZoneIndex (int index, int n, int count) noexcept;
 } // namespace ulka

@@ -25,10 +25,10 @@ ZoneRows zoneRows (juce::Rectangle<int> area, int zoneCount, int selectedZone) n
     rows.top = area.getY() + band;
     rows.height = std::max (0, area.getHeight() - band);
     const int count = std::max (0, zoneCount);
-    rows.rowHeight = (int)clampOrdered (rows.height / std::max (1, count), 9, 18);
+    rows.rowHeight = (int)clampField (rows.height / std::max (1, count), 9, 18);
     rows.visibleRows = std::max (1, rows.height / rows.rowHeight);
     if (count > rows.visibleRows)
-        rows.firstRow = (int)clampOrdered ((int64_t)selectedZone - rows.visibleRows / 2, 0, count - rows.visibleRows);
+        rows.firstRow = (int)clampField ((int64_t)selectedZone - rows.visibleRows / 2, 0, count - rows.visibleRows);
     return rows;
 }
 

@@ -3,6 +3,7 @@
 #include "core/ParameterIndex.h"
 #include "core/ProcessorRig.h"
 #include "editor/ClipboardEdits.h"
+#include "editor/ZoneEdits.h"
 #include "editor/PatternRandomiser.h"
 #include "editor/UndoOperations.h"
 
@@ -239,7 +240,7 @@ TEST (ClipboardAndUndo, RemovingAZoneIsUndoableAndAMissingZoneChangesNothing)
     EXPECT_EQ (undo.menuText(), "Undo remove zone");
     ASSERT_TRUE (removeZoneWithUndo (p, undo, 0));
     EXPECT_TRUE (p.sampleMap.zones.empty());
-    EXPECT_EQ (clampZoneSelection (0, 0), 0);
+    EXPECT_EQ (clampZoneIndex (0, 0), 0);
 
     EXPECT_FALSE (removeZoneWithUndo (p, undo, 0)); // the list is empty: the zone can still come back
     const auto result = ulka::undo (p, undo);
@@ -254,7 +255,7 @@ TEST (ClipboardAndUndo, ZoneSelectionClamp)
 {
     const int cases[][3] = {{0, 0, 0}, {5, 0, 0}, {5, 3, 2}, {-1, 3, 0}, {1, 3, 1}};
     for (const auto& c : cases)
-        EXPECT_EQ (clampZoneSelection (c[0], c[1]), c[2]) << c[0] << " of " << c[1];
+        EXPECT_EQ (clampZoneIndex (c[0], c[1]), c[2]) << c[0] << " of " << c[1];
 }
 
 TEST (ClipboardAndUndo, UndoAfterARandomRunRestoresAllEightTracks)

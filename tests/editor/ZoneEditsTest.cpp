@@ -71,88 +71,6 @@ TEST (ZoneDragEdit, EveryModeKeepsTheZoneOnTheKeyboard)
     }
 }
 
-TEST (ZoneKeyCells, StepsStayInRangeAndOnTheirSide)
-{
-    using Shift = void (*) (SampleZone&, int);
-    const struct
-    {
-        const char* what;
-        Shift shift;
-        Keys zone;
-        int n;
-        Keys expected;
-    } cases[] = {
-        {"LO up", ulka::shiftLoNote, {40, 60, 50}, 5, {45, 60, 50}},
-        {"LO cannot pass HI", ulka::shiftLoNote, {40, 60, 50}, 30, {60, 60, 50}},
-        {"LO stops at 0", ulka::shiftLoNote, {40, 60, 50}, -100, {0, 60, 50}},
-        {"LO of an inverted zone", ulka::shiftLoNote, {80, 40, 50}, 1, {40, 40, 50}},
-        {"LO without overflow", ulka::shiftLoNote, {INT_MAX, 60, 50}, INT_MAX, {60, 60, 50}},
-        {"LO under a negative HI", ulka::shiftLoNote, {10, -7, 50}, 1, {0, -7, 50}},
-        {"HI down", ulka::shiftHiNote, {40, 60, 50}, -5, {40, 55, 50}},
-        {"HI cannot pass LO", ulka::shiftHiNote, {40, 60, 50}, -100, {40, 40, 50}},
-        {"HI stops at 127", ulka::shiftHiNote, {40, 60, 50}, 100, {40, 127, 50}},
-        {"HI of an inverted zone", ulka::shiftHiNote, {80, 40, 50}, 1, {80, 80, 50}},
-        {"HI without overflow", ulka::shiftHiNote, {40, INT_MIN, 50}, INT_MIN, {40, 40, 50}},
-        {"ROOT", ulka::shiftRoot, {40, 60, 50}, 12, {40, 60, 62}},
-        {"ROOT without overflow", ulka::shiftRoot, {40, 60, INT_MAX}, INT_MAX, {40, 60, 127}},
-    };
-    for (const auto& c : cases)
-    {
-        auto z = zoneWithKeys (c.zone.lo, c.zone.hi, c.zone.root);
-        c.shift (z, c.n);
-        expectKeys (z, c.expected, c.what);
-    }
-}
-
-TEST (ZoneKeyCells, VelocitiesStayInRangeAndOnTheirSide)
-{
-    const struct
-    {
-        const char* what;
-        bool low;
-        int lo, hi, n;
-        int expectedLo, expectedHi;
-    } cases[] = {
-        {"VEL LO up", true, 10, 100, 20, 30, 100},
-        {"VEL LO cannot pass VEL HI", true, 10, 100, 200, 100, 100},
-        {"VEL LO of inverted", true, 120, 5, 1, 5, 5},
-        {"VEL HI down", false, 10, 100, -20, 10, 80},
-        {"VEL HI cannot pass", false, 10, 100, -200, 10, 10},
-        {"VEL HI past 127", false, 10, 100, 90, 10, 127},
-    };
-    for (const auto& c : cases)
-    {
-        SampleZone z;
-        z.loVel = c.lo;
-        z.hiVel = c.hi;
-        (c.low ? ulka::shiftLoVelocity : ulka::shiftHiVelocity) (z, c.n);
-        EXPECT_EQ (z.loVel, c.expectedLo) << c.what;
-        EXPECT_EQ (z.hiVel, c.expectedHi) << c.what;
-    }
-}
-
-TEST (ZoneKeyCells, CrossfadeInMilliseconds)
-{
-    const struct
-    {
-        int start, n;
-        double rate;
-        int expected;
-    } cases[] = {
-        {100, 10, 44100.0, 541},  {100, 10, 48000.0, 580},
-        {100, 10, 0.0, 541},      {100, 10, std::numeric_limits<double>::quiet_NaN(), 541},
-        {100, -10, 44100.0, 0},   {INT_MAX, INT_MAX, 96000.0, INT_MAX},
-        {INT_MIN, 1, 44100.0, 0}, {0, INT_MIN, 44100.0, 0},
-    };
-    for (const auto& c : cases)
-    {
-        SampleZone z;
-        z.crossfade = c.start;
-        ulka::shiftCrossfade (z, c.n, c.rate);
-        EXPECT_EQ (z.crossfade, c.expected) << c.start << " + " << c.n << " ms at " << c.rate;
-    }
-}
-
 TEST (AddedZoneKeys, ClimbFromTheSelectedZone)
 {
     const struct
@@ -190,16 +108,5 @@ TEST (ZoneIndex, ClampedToTheList)
                  {3, -2, 0}};
     for (const auto& c : cases)
         EXPECT_EQ (ulka::clampZoneIndex (c.index, c.count), c.expected) << c.index << " of " << c.count;
-}
-
-TEST (ZoneIndex, StepsStayInTheList)
-{
-    const struct
-    {
-        int index, n, count, expected;
-    } cases[] = {{0, 1, 3, 1}, {2, 5, 3, 2}, {1, -4, 3, 0}, {4, 0, 0, 4}, {1, INT_MAX, 3, 2}, {INT_MIN, INT_MIN, 3, 0},
-                 {9, -1, 3, 2}};
-    for (const auto& c : cases)
-        EXPECT_EQ (ulka::stepZoneIndex (c.index, c.n, c.count), c.expected) << c.index << " + " << c.n;
 }
 } // namespace
