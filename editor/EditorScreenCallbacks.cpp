@@ -12,6 +12,7 @@
 
 #include "core/UlkaProcessor.h"
 #include "editor/CellDrag.h"
+#include "editor/OwnedAlertWindow.h"
 #include "editor/ParameterSteps.h"
 
 #include <cmath>
@@ -147,18 +148,10 @@ void UlkaEditor::runValueEntryBox (const ValueEntry& entry, ValueEntryAnswer ans
     window->addButton ("Set", 1, juce::KeyPress (juce::KeyPress::returnKey));
     window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
-    // The callback owns the window and deletes it after answering.
-    auto* shown = window.get();
-    auto holder = std::make_shared<std::unique_ptr<juce::AlertWindow>> (std::move (window));
-    shown->enterModalState (true,
-                            juce::ModalCallbackFunction::create (
-                                [holder, answer] (int result)
+    ulka::showOwnedAlertWindow (std::move (window),
+                                [answer] (int result, juce::AlertWindow& shown)
                                 {
-                                    const std::unique_ptr<juce::AlertWindow> owned (std::move (*holder));
-                                    if (owned == nullptr)
-                                        return;
-                                    auto* field = owned->getTextEditor ("v");
+                                    auto* field = shown.getTextEditor ("v");
                                     answer (result, field != nullptr ? field->getText() : juce::String());
-                                }),
-                            false);
+                                });
 }

@@ -5,6 +5,8 @@
 
 #include "editor/PresetBrowser.h"
 
+#include "editor/OwnedAlertWindow.h"
+
 #include <memory>
 #include <utility>
 
@@ -40,22 +42,14 @@ void PresetBrowser::runNameDialogBox (const NameDialog& dialog, NameAnswer answe
     window->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
     window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
-    // The callback owns the window and deletes it after answering.
-    auto* shown = window.get();
-    auto holder = std::make_shared<std::unique_ptr<juce::AlertWindow>> (std::move (window));
-    shown->enterModalState (true,
-                            juce::ModalCallbackFunction::create (
-                                [holder, answer] (int result)
-                                {
-                                    const std::unique_ptr<juce::AlertWindow> owned (std::move (*holder));
-                                    if (owned == nullptr)
-                                        return;
-                                    auto* nameEditor = owned->getTextEditor ("name");
-                                    auto* combo = owned->getComboBoxComponent ("cat");
-                                    answer (result, nameEditor != nullptr ? nameEditor->getText() : juce::String(),
-                                            combo != nullptr ? combo->getText() : juce::String());
-                                }),
-                            false);
+    showOwnedAlertWindow (std::move (window),
+                          [answer] (int result, juce::AlertWindow& shown)
+                          {
+                              auto* nameEditor = shown.getTextEditor ("name");
+                              auto* combo = shown.getComboBoxComponent ("cat");
+                              answer (result, nameEditor != nullptr ? nameEditor->getText() : juce::String(),
+                                      combo != nullptr ? combo->getText() : juce::String());
+                          });
 }
 
 void PresetBrowser::showSavePresetDialog (bool emptyName)
