@@ -90,6 +90,28 @@ TEST_F (EditorFixture, FixedGeometryOfThePanel)
     }
 }
 
+TEST_F (EditorFixture, PressCellsCarryKeysWhereTheirKnobsWouldBe)
+{
+    // The sampler's SOURCE sub-page has a CLEAN key; SOURCES shows a count instead.
+    editor->selectPage (1);
+    editor->selectSubPage (0);
+    ASSERT_STREQ (editor->currentSubPageSpec().title, "SOURCE");
+    ASSERT_NE (editor->cellKeys[6], nullptr);
+    EXPECT_EQ (editor->cellKnobs[6], nullptr);
+    EXPECT_EQ (editor->cellKeys[6]->getBounds(), juce::Rectangle<int> (342 * 2 + 155, 372 + 18, 104, 28));
+    EXPECT_EQ (editor->cellKeys[6]->text, "CLEAN");
+    EXPECT_EQ (editor->cellKeys[7], nullptr);
+
+    // The WAVE sub-page's last two cells are both keys.
+    editor->selectSubPage (1);
+    ASSERT_STREQ (editor->currentSubPageSpec().title, "WAVE");
+    for (int i : {6, 7})
+    {
+        ASSERT_NE (editor->cellKeys[i], nullptr) << i;
+        EXPECT_EQ (editor->cellKeys[i]->getBounds(), juce::Rectangle<int> (342 * (i % 4) + 155, 372 + 18, 104, 28));
+    }
+}
+
 TEST_F (EditorFixture, PaintsBackgroundLowerPanelStatusAndDropOutline)
 {
     auto image = ulka::test::render (*editor);
