@@ -21,7 +21,7 @@ void setNormalisedInGesture (juce::RangedAudioParameter& parameter, float normal
 }
 } // namespace
 
-void UlkaEditor::wireKeysAndFields()
+void UlkaEditor::wireKeys()
 {
     functionKey.litColour = ulka::Palette::functionAmber;
     functionKey.onClick = [this] { setFunction (!functionOn); };
@@ -62,7 +62,10 @@ void UlkaEditor::wireKeysAndFields()
     trigRow.onTrackPress = [this] (int track) { mutePadPressed (track); };
     trigRow.onSlotPress = [this] (int pad) { patternPadPressed (pad); };
     transportKeys.onKey = [this] (int key) { transportKeyPressed (key); };
+}
 
+void UlkaEditor::wireFields()
+{
     volumeValue.valueText = [this]
     {
         auto* parameter = processor.parameters.getParameter ("volume");

@@ -32,8 +32,9 @@ UlkaEditor::UlkaEditor (UlkaProcessor& p)
     wireHeldKeys();
     addAndMakeVisible (screen);
 
-    wireKeysAndFields();
+    wireKeys();
     wirePresetBar();
+    wireFields();
 
     presetBrowser.onClose = [this] { presetBrowser.setVisible (false); };
     addChildComponent (presetBrowser);

@@ -338,7 +338,8 @@ public:
 private:
     void wireScreen();
     void wireHeldKeys();
-    void wireKeysAndFields();
+    void wireKeys();
+    void wireFields();
     void continueHeldKeyGesture();
     void wirePresetBar();
     void layoutPresetBar (int afterPageKeys, int volumeWidth);
