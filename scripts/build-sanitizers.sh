@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the sanitizer configurations next to the main build:
 #   <root>/rtsan  processBlock under RealtimeSanitizer (clang)
-#   <root>/tsan   the concurrency stress test under ThreadSanitizer
+#   <root>/tsan   the concurrency stress tests (processor, and the window opened and closed while audio runs) under ThreadSanitizer
 #   <root>/fuzz   libFuzzer targets under AddressSanitizer and UndefinedBehaviorSanitizer (clang)
 # Usage: scripts/build-sanitizers.sh <root>
 set -euo pipefail
@@ -26,5 +26,5 @@ configure fuzz "${clang[@]}" -DULKA_BUILD_TESTS=OFF -DULKA_FUZZ=ON \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
 
 cmake --build "$out/rtsan" -j "$jobs" --target ulka_rtsan_check
-cmake --build "$out/tsan" -j "$jobs" --target ulka_core_tests
+cmake --build "$out/tsan" -j "$jobs" --target ulka_core_tests ulka_editor_tests
 cmake --build "$out/fuzz" -j "$jobs"
