@@ -249,3 +249,18 @@ TEST_F (EditorFixture, GoldenImageOfTheWholeWindow)
     const auto image = ulka::test::render (*editor);
     EXPECT_EQ (ulka::test::compareWithGolden (image, "editor-window"), "");
 }
+
+TEST_F (EditorFixture, BrowserAndManualOpenOverThePanel)
+{
+    // The white pad of track 2 lies under the browser's panel.
+    EXPECT_GT (ulka::test::colourDistance (ulka::test::render (*editor), 300, 600, ulka::Palette::background), 150);
+    editor->togglePresetBrowser();
+    EXPECT_PIXEL (ulka::test::render (*editor), 300, 600, ulka::Palette::background, 24);
+
+    editor->toggleManual();
+    EXPECT_FALSE (editor->presetBrowser.isVisible());
+    EXPECT_TRUE (editor->manualView.isVisible());
+    EXPECT_PIXEL (ulka::test::render (*editor), 300, 680, ulka::Palette::background, 24);
+    editor->toggleManual();
+    EXPECT_GT (ulka::test::colourDistance (ulka::test::render (*editor), 300, 600, ulka::Palette::background), 150);
+}
