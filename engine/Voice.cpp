@@ -5,6 +5,7 @@
 
 #include "engine/FastExp2.h"
 #include "engine/PolyBlep.h"
+#include "engine/VoiceFilterLanes.h"
 
 namespace ulka
 {
@@ -243,13 +244,38 @@ void Voice::silence() noexcept
 
 void Voice::renderSample (const VoiceParams& p, const Expression& ex, float* left, float* right) noexcept
 {
-    ++age;
+    renderUpToFilters (p, ex, 1);
+    Voice* self = this;
+    runVoiceFilters (&self, 1);
+    renderFromFilters (left, right);
+}
+
+void Voice::renderUpToFilters (const VoiceParams& p, const Expression& ex, int numSamples) noexcept
+{
+    // The times follow the sound and the drift, both fixed for the call.
     updateEnvelopeTimes (p);
-    const float eF = envelopes[filterEnvelope].tick();
-    const float eA = envelopes[ampEnvelope].tick();
-    const float e3 = envelopes[thirdEnvelope].tick();
-    if (envelopes[ampEnvelope].state == Envelope::idle)
-        return;
+    chunk.active = 0;
+    chunk.mode[0] = p.filterAMode;
+    chunk.mode[1] = p.filterBMode;
+    chunk.serial = p.serial;
+    const int count = std::clamp (numSamples, 0, VoiceChunk::kMaxSamples);
+    for (int j = 0; j < count; ++j)
+    {
+        ++age;
+        const float eF = envelopes[filterEnvelope].tick();
+        const float eA = envelopes[ampEnvelope].tick();
+        const float e3 = envelopes[thirdEnvelope].tick();
+        // An idle amplifier stays idle: the rest of the chunk only ticks.
+        if (envelopes[ampEnvelope].state == Envelope::idle || chunk.active < j)
+            continue;
+        renderSampleUpToFilters (p, ex, j, eF, eA, e3);
+        chunk.active = j + 1;
+    }
+}
+
+void Voice::renderSampleUpToFilters (const VoiceParams& p, const Expression& ex, int j, float eF, float eA,
+                                     float e3) noexcept
+{
 
     // Analogue drift.
     drift.driftValue += (drift.driftTarget - drift.driftValue) * drift.driftCoef;
@@ -427,6 +453,15 @@ void Voice::renderSample (const VoiceParams& p, const Expression& ex, float* lef
     const float compB = driveB > 0.0f ? p.filterBLevel / std::sqrt (driveB) : 0.0f;
     const float blend = std::clamp (m[dstBlend] + p.blend, 0.0f, 1.0f);
     const bool serial = p.serial;
+    chunk.cutoff[0][j] = cutoffA;
+    chunk.cutoff[1][j] = cutoffB;
+    chunk.resonance[0][j] = resA;
+    chunk.resonance[1][j] = resB;
+    chunk.drive[0][j] = driveA;
+    chunk.drive[1][j] = driveB;
+    chunk.makeUp[0][j] = compA;
+    chunk.makeUp[1][j] = compB;
+    chunk.blend[j] = blend;
 
     // Only oscillators that are heard, feed a running oscillator's FM or reset
     // a running one by sync are run; the others stand still (as the sub and
@@ -468,15 +503,14 @@ void Voice::renderSample (const VoiceParams& p, const Expression& ex, float* lef
     }
 
     // A filter whose output the blend drops entirely is not run.
-    const bool runA = serial || blend < 1.0f;
-    const bool runB = serial || blend > 0.0f;
+    chunk.run[0][j] = serial || blend < 1.0f;
+    chunk.run[1][j] = serial || blend > 0.0f;
 
     const int wave0 = p.osc[0].wave, wave1 = p.osc[1].wave, wave2 = p.osc[2].wave, wave3 = p.osc[3].wave;
     const bool sync2 = p.osc[1].sync, sync4 = p.osc[3].sync;
     const bool samplePlays = sampler.playing;
     const float sampleBandwidth = p.sampleBandwidth;
 
-    float outL[4], outR[4];
     for (int k = 0; k < oversampling; ++k)
     {
         const float o1 = !run[0] ? 0.0f : oscillators[0].tick (freq[0], wave0, shp[0], fmDepth[0] * lastOut[fmSlot[0]]);
@@ -528,69 +562,52 @@ void Voice::renderSample (const VoiceParams& p, const Expression& ex, float* lef
 
         L *= 0.5f;
         R *= 0.5f;
-        const bool mono = L == R;
-
-        float aL = 0.0f, aR = 0.0f;
-        if (runA)
-        {
-            if (mono)
-            {
-                aL = filters[0].process (driveA * L, cutoffA, resA, p.filterAMode) * compA;
-                filters[1] = filters[0];
-                aR = aL;
-            }
-            else
-            {
-                VoiceFilter::processPair (filters[0], filters[1], driveA * L, driveA * R, cutoffA, resA, p.filterAMode,
-                                          aL, aR);
-                aL *= compA;
-                aR *= compA;
-            }
-        }
-        float bL = 0.0f, bR = 0.0f;
-        if (runB)
-        {
-            if (mono)
-            {
-                bL = filters[2].process (driveB * (serial ? aL : L), cutoffB, resB, p.filterBMode) * compB;
-                filters[3] = filters[2];
-                bR = bL;
-            }
-            else
-            {
-                VoiceFilter::processPair (filters[2], filters[3], driveB * (serial ? aL : L),
-                                          driveB * (serial ? aR : R), cutoffB, resB, p.filterBMode, bL, bR);
-                bL *= compB;
-                bR *= compB;
-            }
-        }
-
-        if (serial)
-        {
-            outL[k] = bL;
-            outR[k] = bR;
-        }
-        else
-        {
-            outL[k] = (1.0f - blend) * aL + blend * bL;
-            outR[k] = (1.0f - blend) * aR + blend * bR;
-        }
+        const int at = j * oversampling + k;
+        chunk.in[0][at] = L;
+        chunk.in[1][at] = R;
+        chunk.mono[at] = L == R;
     }
 
     float amp = (p.velAmp * velocity + (1.0f - p.velAmp)) * eA * std::max (0.0f, m[dstAmp] + 1.0f);
     if (p.lfo1Dest == 3)
         amp *= 0.5f * lfo1Out + 1.0f;
 
-    const float yL = decimators[0].decimate (outL) * amp;
-    const float yR = decimators[1].decimate (outR) * amp;
+    chunk.amp[j] = amp;
 
-    // A voice that went unstable goes quiet rather than poisoning the mix.
-    if (!std::isfinite (yL) || !std::isfinite (yR))
+    chunk.rng[j] = rng;
+    chunk.noiseRng[j] = noiseRng;
+    chunk.driftCountdown[j] = drift.driftCountdown;
+    for (int i = 0; i < 2; ++i)
     {
-        silence();
-        return;
+        chunk.lfoRng[i][j] = lfos[i].rng;
+        chunk.lfoFade[i][j] = lfos[i].fadeGain;
     }
-    *left += yL;
-    *right += yR;
+}
+
+void Voice::renderFromFilters (float* left, float* right) noexcept
+{
+    for (int j = 0; j < chunk.active; ++j)
+    {
+        const float yL = decimators[0].decimate (chunk.out[0] + j * oversampling) * chunk.amp[j];
+        const float yR = decimators[1].decimate (chunk.out[1] + j * oversampling) * chunk.amp[j];
+
+        // A voice that went unstable goes quiet rather than poisoning the mix;
+        // what its silence leaves alone is as it was after this sample.
+        if (!std::isfinite (yL) || !std::isfinite (yR))
+        {
+            silence();
+            rng = chunk.rng[j];
+            noiseRng = chunk.noiseRng[j];
+            drift.driftCountdown = chunk.driftCountdown[j];
+            for (int i = 0; i < 2; ++i)
+            {
+                lfos[i].rng = chunk.lfoRng[i][j];
+                lfos[i].fadeGain = chunk.lfoFade[i][j];
+            }
+            return;
+        }
+        left[j] += yL;
+        right[j] += yR;
+    }
 }
 } // namespace ulka

@@ -1,0 +1,373 @@
+#include "engine/VoiceFilterLanes.h"
+
+#include <algorithm>
+
+#include "engine/Float4.h"
+#include "engine/Voice.h"
+#include "engine/VoiceFilterDesign.h"
+
+namespace ulka
+{
+namespace
+{
+using namespace voicefilter;
+
+constexpr int kLanes = 4;
+
+// The wiring of one filter of each of four voices.
+struct LaneModes
+{
+    Float4 highPass1, highPass2, o, f;
+    Float4 bandPass6, highPass12; // the outputs of modes 2 and 3
+};
+
+LaneModes modesFor (const int* modes, int count) noexcept
+{
+    float o[kLanes] = {}, f[kLanes] = {};
+    bool hp1[kLanes] = {}, hp2[kLanes] = {}, bp[kLanes] = {}, hp[kLanes] = {};
+    for (int n = 0; n < count; ++n)
+    {
+        const ModeSetup m = setupFor (modes[n]);
+        o[n] = m.o;
+        f[n] = m.f;
+        hp1[n] = m.highPass1;
+        hp2[n] = m.highPass2;
+        bp[n] = modes[n] == 2;
+        hp[n] = modes[n] == 3;
+    }
+    return {Float4::mask (hp1[0], hp1[1], hp1[2], hp1[3]),
+            Float4::mask (hp2[0], hp2[1], hp2[2], hp2[3]),
+            Float4::load (o),
+            Float4::load (f),
+            Float4::mask (bp[0], bp[1], bp[2], bp[3]),
+            Float4::mask (hp[0], hp[1], hp[2], hp[3])};
+}
+
+// One side of one filter of four voices.
+struct FilterLanes
+{
+    Float4 s0, s1, s2, s3, y, g, lastCutoff;
+};
+
+inline FilterLanes choose (Float4 mask, const FilterLanes& a, const FilterLanes& b) noexcept
+{
+    return {select (mask, a.s0, b.s0),
+            select (mask, a.s1, b.s1),
+            select (mask, a.s2, b.s2),
+            select (mask, a.s3, b.s3),
+            select (mask, a.y, b.y),
+            select (mask, a.g, b.g),
+            select (mask, a.lastCutoff, b.lastCutoff)};
+}
+
+// One sample of four filters (VoiceFilter's runLanes, lane by lane): the
+// output, and the new states in `next`.
+inline Float4 filterStep (const FilterLanes& v, Float4 input, Float4 k, Float4 kOverLoop, const LaneModes& m,
+                          FilterLanes& next) noexcept
+{
+    const Float4 g = v.g;
+    const Float4 h = Float4::broadcast (1.0f) - g;
+    const Float4 hs0 = h * v.s0;
+    const Float4 s1 = select (m.highPass1, -hs0, hs0);
+    const Float4 g1 = select (m.highPass1, h, g);
+    const Float4 l2 = v.s1 + (s1 - v.s1) * g;
+    const Float4 s2 = select (m.highPass2, s1 - l2, l2);
+    const Float4 g2 = select (m.highPass2, g1 * h, g1 * g);
+    const Float4 s3 = v.s2 + (s2 - v.s2) * g;
+    const Float4 s4 = v.s3 + (s3 - v.s3) * g;
+    const Float4 gt = m.o * g2 * g * g + m.f * g2;
+    const Float4 st = m.o * s4 + m.f * s2;
+    const Float4 x = Float4::broadcast (kInputScale) * input;
+    Float4 yy = v.y;
+
+    const Float4 loop = Float4::broadcast (kLoopScale);
+    const Float4 three = Float4::broadcast (3.0f), minusThree = Float4::broadcast (-3.0f);
+    const Float4 c27 = Float4::broadcast (27.0f), c9 = Float4::broadcast (9.0f);
+    const Float4 kgt = k * gt;
+    for (int step = 0; step < 2; ++step)
+    {
+        Float4 u = loop * (gt * yy + st);
+        u = select (greaterThan (u, minusThree), select (lessThan (u, three), u, three), minusThree);
+        const Float4 u2 = u * u;
+        const Float4 num = u * (c27 + u2);
+        const Float4 d = c27 + c9 * u2;
+        yy = yy - (num * kOverLoop + (yy - x) * d) * d / ((d * d - num * num) * kgt + d * d);
+    }
+
+    const Float4 bend = Float4::broadcast (kBend);
+    next.g = g;
+    next.lastCutoff = v.lastCutoff;
+    next.y = yy;
+
+    const Float4 u1 = yy + bend * yy * yy;
+    Float4 w = (u1 - v.s0) * g;
+    Float4 lp = v.s0 + w;
+    next.s0 = lp + w;
+    const Float4 out1 = select (m.highPass1, u1 - lp, lp);
+
+    const Float4 in2 = out1 + bend * out1 * out1;
+    w = (in2 - v.s1) * g;
+    lp = v.s1 + w;
+    next.s1 = lp + w;
+    const Float4 out2 = select (m.highPass2, in2 - lp, lp);
+
+    const Float4 in3 = out2 + bend * out2 * out2;
+    w = (in3 - v.s2) * g;
+    const Float4 lp3 = v.s2 + w;
+    next.s2 = lp3 + w;
+
+    const Float4 in4 = lp3 + bend * lp3 * lp3;
+    w = (in4 - v.s3) * g;
+    const Float4 lp4 = v.s3 + w;
+    next.s3 = lp4 + w;
+
+    const Float4 mixed = Float4::broadcast (0.6875f) * lp4 + Float4::broadcast (0.3125f) * out2;
+    return select (m.highPass12, out2, select (m.bandPass6, mixed, lp4));
+}
+
+struct LaneArrays
+{
+    float s0[kLanes] = {}, s1[kLanes] = {}, s2[kLanes] = {}, s3[kLanes] = {}, y[kLanes] = {}, g[kLanes] = {},
+          lastCutoff[kLanes] = {};
+
+    FilterLanes load() const noexcept
+    {
+        return {Float4::load (s0), Float4::load (s1), Float4::load (s2),        Float4::load (s3),
+                Float4::load (y),  Float4::load (g),  Float4::load (lastCutoff)};
+    }
+    void store (const FilterLanes& l) noexcept
+    {
+        l.s0.store (s0);
+        l.s1.store (s1);
+        l.s2.store (s2);
+        l.s3.store (s3);
+        l.y.store (y);
+        l.g.store (g);
+        l.lastCutoff.store (lastCutoff);
+    }
+};
+
+// Up to four voices whose filters run as the lanes of one group.
+struct Group
+{
+    Voice* const* voices = nullptr;
+    int count = 0;
+
+    // Filter i side c of voice n is lane n of lanes[i][c].
+    LaneArrays arrays[2][2];
+    FilterLanes lanes[2][2];
+    LaneModes modes[2];
+    Float4 serial;
+
+    // The settings of the host sample being filtered.
+    bool any[2] = {};
+    Float4 run[2], drive[2], makeUp[2], k[2], kOverLoop[2], blend;
+
+    void load (Voice* const* groupVoices, int groupCount) noexcept
+    {
+        voices = groupVoices;
+        count = groupCount;
+        int modeValues[2][kLanes] = {};
+        bool serialFlags[kLanes] = {};
+        for (int n = 0; n < count; ++n)
+        {
+            const Voice& v = *voices[n];
+            for (int i = 0; i < 2; ++i)
+            {
+                modeValues[i][n] = v.chunk.mode[i];
+                for (int c = 0; c < 2; ++c)
+                {
+                    const VoiceFilter& f = v.filters[2 * i + c];
+                    auto& a = arrays[i][c];
+                    a.s0[n] = f.s[0];
+                    a.s1[n] = f.s[1];
+                    a.s2[n] = f.s[2];
+                    a.s3[n] = f.s[3];
+                    a.y[n] = f.y;
+                    a.g[n] = f.g;
+                    a.lastCutoff[n] = f.lastCutoff;
+                }
+            }
+            serialFlags[n] = v.chunk.serial;
+        }
+        modes[0] = modesFor (modeValues[0], count);
+        modes[1] = modesFor (modeValues[1], count);
+        serial = Float4::mask (serialFlags[0], serialFlags[1], serialFlags[2], serialFlags[3]);
+        for (int i = 0; i < 2; ++i)
+            for (int c = 0; c < 2; ++c)
+                lanes[i][c] = arrays[i][c].load();
+    }
+
+    void save() noexcept
+    {
+        for (int i = 0; i < 2; ++i)
+            for (int c = 0; c < 2; ++c)
+            {
+                auto& a = arrays[i][c];
+                a.store (lanes[i][c]);
+                for (int n = 0; n < count; ++n)
+                {
+                    VoiceFilter& f = voices[n]->filters[2 * i + c];
+                    f.s[0] = a.s0[n];
+                    f.s[1] = a.s1[n];
+                    f.s[2] = a.s2[n];
+                    f.s[3] = a.s3[n];
+                    f.y = a.y[n];
+                    f.g = a.g[n];
+                    f.lastCutoff = a.lastCutoff[n];
+                }
+            }
+    }
+
+    // Each filter's settings for host sample j; its coefficient follows the
+    // cutoff once, as the first oversampled sample would.
+    void startSample (int j) noexcept
+    {
+        bool runs[2][kLanes] = {};
+        float blendValues[kLanes] = {};
+        for (int i = 0; i < 2; ++i)
+        {
+            any[i] = false;
+            float driveValues[kLanes] = {}, makeUpValues[kLanes] = {}, kValues[kLanes] = {},
+                  kOverLoopValues[kLanes] = {};
+            for (int n = 0; n < count; ++n)
+            {
+                const VoiceChunk& ch = voices[n]->chunk;
+                runs[i][n] = j < ch.active && ch.run[i][j];
+                if (!runs[i][n])
+                    continue;
+                any[i] = true;
+                driveValues[n] = ch.drive[i][j];
+                makeUpValues[n] = ch.makeUp[i][j];
+                kValues[n] = feedbackFor (ch.resonance[i][j]);
+                kOverLoopValues[n] = kValues[n] / kLoopScale;
+            }
+            run[i] = Float4::mask (runs[i][0], runs[i][1], runs[i][2], runs[i][3]);
+            drive[i] = Float4::load (driveValues);
+            makeUp[i] = Float4::load (makeUpValues);
+            k[i] = Float4::load (kValues);
+            kOverLoop[i] = Float4::load (kOverLoopValues);
+            if (!any[i])
+                continue;
+            for (int c = 0; c < 2; ++c)
+            {
+                auto& a = arrays[i][c];
+                a.store (lanes[i][c]);
+                for (int n = 0; n < count; ++n)
+                {
+                    if (!runs[i][n])
+                        continue;
+                    VoiceFilter& f = voices[n]->filters[2 * i + c];
+                    f.g = a.g[n];
+                    f.lastCutoff = a.lastCutoff[n];
+                    f.followCutoff (voices[n]->chunk.cutoff[i][j]);
+                    a.g[n] = f.g;
+                    a.lastCutoff[n] = f.lastCutoff;
+                }
+                lanes[i][c].g = Float4::load (a.g);
+                lanes[i][c].lastCutoff = Float4::load (a.lastCutoff);
+            }
+        }
+        for (int n = 0; n < count; ++n)
+            if (j < voices[n]->chunk.active)
+                blendValues[n] = voices[n]->chunk.blend[j];
+        blend = Float4::load (blendValues);
+    }
+
+    // Oversampled sample `at` (of host sample j).
+    void filterSubSample (int j, int at) noexcept
+    {
+        float inValues[2][kLanes] = {};
+        bool monoFlags[kLanes] = {};
+        for (int n = 0; n < count; ++n)
+        {
+            const VoiceChunk& ch = voices[n]->chunk;
+            if (j >= ch.active)
+                continue;
+            inValues[0][n] = ch.in[0][at];
+            inValues[1][n] = ch.in[1][at];
+            monoFlags[n] = ch.mono[at];
+        }
+        const Float4 in[2] = {Float4::load (inValues[0]), Float4::load (inValues[1])};
+        const Float4 mono = Float4::mask (monoFlags[0], monoFlags[1], monoFlags[2], monoFlags[3]);
+        const Float4 zero = Float4::zero();
+
+        // Filter A, then B (fed by A when in series). With both sides equal
+        // the right filter becomes a copy of the left one first, so both give
+        // the left one's output.
+        Float4 out[2][2];
+        for (int i = 0; i < 2; ++i)
+        {
+            if (!any[i])
+            {
+                out[i][0] = out[i][1] = zero;
+                continue;
+            }
+            const Float4 monoRun = select (mono, run[i], zero);
+            lanes[i][1] = choose (monoRun, lanes[i][0], lanes[i][1]);
+            for (int c = 0; c < 2; ++c)
+            {
+                const Float4 source = i == 0 ? in[c] : select (serial, out[0][c], in[c]);
+                FilterLanes next;
+                const Float4 y = filterStep (lanes[i][c], drive[i] * source, k[i], kOverLoop[i], modes[i], next);
+                lanes[i][c] = choose (run[i], next, lanes[i][c]);
+                out[i][c] = select (run[i], y * makeUp[i], zero);
+            }
+        }
+
+        float results[2][kLanes];
+        for (int c = 0; c < 2; ++c)
+        {
+            const Float4 parallel = (Float4::broadcast (1.0f) - blend) * out[0][c] + blend * out[1][c];
+            select (serial, out[1][c], parallel).store (results[c]);
+        }
+        for (int n = 0; n < count; ++n)
+        {
+            VoiceChunk& ch = voices[n]->chunk;
+            if (j >= ch.active)
+                continue;
+            ch.out[0][at] = results[0][n];
+            ch.out[1][at] = results[1][n];
+        }
+    }
+};
+
+constexpr int kMaxGroups = 4;
+
+// Up to sixteen voices in groups of four, the groups interleaved sample by
+// sample so that their solves overlap too.
+void runGroups (Voice* const* voices, int count) noexcept
+{
+    int longest = 0;
+    for (int n = 0; n < count; ++n)
+        longest = std::max (longest, static_cast<int> (voices[n]->chunk.active));
+    if (longest == 0)
+        return;
+    const int factor = voices[0]->oversampling;
+
+    Group groups[kMaxGroups];
+    const int numGroups = (count + kLanes - 1) / kLanes;
+    for (int g = 0; g < numGroups; ++g)
+        groups[g].load (voices + g * kLanes, std::min (kLanes, count - g * kLanes));
+
+    for (int j = 0; j < longest; ++j)
+    {
+        for (int g = 0; g < numGroups; ++g)
+            groups[g].startSample (j);
+        for (int sub = 0; sub < factor; ++sub)
+            for (int g = 0; g < numGroups; ++g)
+                groups[g].filterSubSample (j, j * factor + sub);
+    }
+
+    for (int g = 0; g < numGroups; ++g)
+        groups[g].save();
+}
+} // namespace
+
+void runVoiceFilters (Voice* const* voices, int count) noexcept
+{
+    constexpr int kMostAtOnce = kLanes * kMaxGroups;
+    for (int first = 0; first < count; first += kMostAtOnce)
+        runGroups (voices + first, std::min (kMostAtOnce, count - first));
+}
+} // namespace ulka
