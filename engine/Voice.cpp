@@ -61,19 +61,6 @@ constexpr float kMaxOscillatorOctaves = 16.0f;
 constexpr float kMaxCutoffOctaves = 30.0f;
 constexpr float kMaxLfoRateOctaves = 20.0f;
 
-struct PanGains
-{
-    float left, right;
-};
-
-// Element pan o within the voice pan b: an element at 0 follows the voice.
-inline PanGains panGains (float b, float o) noexcept
-{
-    float pos = (1.0f - (b > 0.0f ? o : -o)) * b + o;
-    pos = std::clamp (pos, -1.0f, 1.0f);
-    return {std::sqrt ((1.0f - pos) * 0.5f), std::sqrt ((1.0f + pos) * 0.5f)};
-}
-
 inline float keyZoneGain (const OscParams& op, int note) noexcept
 {
     const int lo = std::min (op.keyLow, op.keyHigh);
@@ -252,8 +239,22 @@ void Voice::renderSample (const VoiceParams& p, const Expression& ex, float* lef
 
 void Voice::renderUpToFilters (const VoiceParams& p, const Expression& ex, int numSamples) noexcept
 {
-    // The times follow the sound and the drift, both fixed for the call.
+    // The times follow the sound and the drift, both fixed for the call, as
+    // are the matrix slots that count, the key zones and the sample's zone.
     updateEnvelopeTimes (p);
+    CallSetup setup;
+    for (int i = 0; i < kNumModSlots; ++i)
+    {
+        const auto& slot = p.mod[i];
+        if (slot.source <= srcOff || slot.destination <= 0 || slot.destination >= kNumDestinations ||
+            !(std::abs (slot.amount) >= 1.0e-6f))
+            continue;
+        setup.slots[setup.numSlots++] = i;
+    }
+    for (int i = 0; i < kNumOscillators; ++i)
+        setup.zoneGain[i] = keyZoneGain (p.osc[i], note);
+    if (p.sampleOn && sampler.sample != nullptr)
+        setup.sampleZoneGain = sampler.zoneGain();
     chunk.active = 0;
     chunk.mode[0] = p.filterAMode;
     chunk.mode[1] = p.filterBMode;
@@ -268,15 +269,14 @@ void Voice::renderUpToFilters (const VoiceParams& p, const Expression& ex, int n
         // An idle amplifier stays idle: the rest of the chunk only ticks.
         if (envelopes[ampEnvelope].state == Envelope::idle || chunk.active < j)
             continue;
-        renderSampleUpToFilters (p, ex, j, eF, eA, e3);
+        renderSampleUpToFilters (p, ex, setup, j, eF, eA, e3);
         chunk.active = j + 1;
     }
 }
 
-void Voice::renderSampleUpToFilters (const VoiceParams& p, const Expression& ex, int j, float eF, float eA,
-                                     float e3) noexcept
+void Voice::renderSampleUpToFilters (const VoiceParams& p, const Expression& ex, const CallSetup& setup, int j,
+                                     float eF, float eA, float e3) noexcept
 {
-
     // Analogue drift.
     drift.driftValue += (drift.driftTarget - drift.driftValue) * drift.driftCoef;
     if (--drift.driftCountdown <= 0)
@@ -290,11 +290,11 @@ void Voice::renderSampleUpToFilters (const VoiceParams& p, const Expression& ex,
     // LFOs, with last sample's rate and depth modulation.
     const float rate1 =
         lfoMod[0] != 0.0f
-            ? p.lfo1Rate * fastExp2 (std::clamp (2.0f * lfoMod[0], -kMaxLfoRateOctaves, kMaxLfoRateOctaves))
+            ? p.lfo1Rate * memos.lfoRate[0](std::clamp (2.0f * lfoMod[0], -kMaxLfoRateOctaves, kMaxLfoRateOctaves))
             : p.lfo1Rate;
     const float rate2 =
         lfoMod[2] != 0.0f
-            ? p.lfo2Rate * fastExp2 (std::clamp (2.0f * lfoMod[2], -kMaxLfoRateOctaves, kMaxLfoRateOctaves))
+            ? p.lfo2Rate * memos.lfoRate[1](std::clamp (2.0f * lfoMod[2], -kMaxLfoRateOctaves, kMaxLfoRateOctaves))
             : p.lfo2Rate;
     const float l1 = lfos[0].tick (rate1, p.lfo1Wave);
     const float l2 = lfos[1].tick (rate2, 0);
@@ -304,11 +304,9 @@ void Voice::renderSampleUpToFilters (const VoiceParams& p, const Expression& ex,
 
     // The modulation matrix.
     float m[kNumDestinations] = {};
-    for (const auto& slot : p.mod)
+    for (int s = 0; s < setup.numSlots; ++s)
     {
-        if (slot.source <= srcOff || slot.destination <= 0 || slot.destination >= kNumDestinations ||
-            !(std::abs (slot.amount) >= 1.0e-6f))
-            continue;
+        const auto& slot = p.mod[setup.slots[s]];
         float value = 0.0f;
         switch (slot.source)
         {
@@ -366,7 +364,7 @@ void Voice::renderSampleUpToFilters (const VoiceParams& p, const Expression& ex,
     }
     const float semitones =
         std::clamp (static_cast<float> (note - 69) + pitch + glideOffset, -kMaxSemitonesFromA4, kMaxSemitonesFromA4);
-    const float baseHz = 440.0f * fastExp2 (semitones / 12.0f);
+    const float baseHz = 440.0f * memos.pitch (semitones / 12.0f);
     const float rate = sampleRate * static_cast<float> (oversampling);
     const float maxHz = 0.5f * rate;
 
@@ -385,11 +383,11 @@ void Voice::renderSampleUpToFilters (const VoiceParams& p, const Expression& ex,
         fmUsesSub = fmUsesSub || op.fmSource == 5;
         fmUsesNoise = fmUsesNoise || op.fmSource == 6;
 
-        const float level = op.on ? std::max (0.0f, m[dstLevelOsc1 + i] + op.level) * keyZoneGain (op, note) : 0.0f;
+        const float level = op.on ? std::max (0.0f, m[dstLevelOsc1 + i] + op.level) * setup.zoneGain[i] : 0.0f;
         gainL[i] = gainR[i] = 0.0f;
         if (level > 0.0f)
         {
-            const auto g = panGains (voicePan, std::clamp (m[dstPanOsc1 + i] + op.pan, -1.0f, 1.0f));
+            const auto g = memos.oscillatorPan[i](voicePan, std::clamp (m[dstPanOsc1 + i] + op.pan, -1.0f, 1.0f));
             gainL[i] = level * g.left;
             gainR[i] = level * g.right;
         }
@@ -400,7 +398,7 @@ void Voice::renderSampleUpToFilters (const VoiceParams& p, const Expression& ex,
     float subL = 0.0f, subR = 0.0f, subGain = 0.0f, h1Gain = 0.0f;
     if (subHeard)
     {
-        const auto g = panGains (voicePan, std::clamp (m[dstPanSub] + p.subPan, -1.0f, 1.0f));
+        const auto g = memos.subPan (voicePan, std::clamp (m[dstPanSub] + p.subPan, -1.0f, 1.0f));
         subL = g.left;
         subR = g.right;
         subGain = p.subOn ? std::max (0.0f, m[dstSubLevel] + p.subLevel) : 0.0f;
@@ -414,7 +412,7 @@ void Voice::renderSampleUpToFilters (const VoiceParams& p, const Expression& ex,
     if (p.noiseOn)
     {
         const float gain = std::max (0.0f, m[dstNoiseLevel] + p.noiseLevel);
-        const auto g = panGains (voicePan, std::clamp (m[dstPanNoise] + p.noisePan, -1.0f, 1.0f));
+        const auto g = memos.noisePan (voicePan, std::clamp (m[dstPanNoise] + p.noisePan, -1.0f, 1.0f));
         noiseL = gain * g.left;
         noiseR = gain * g.right;
     }
@@ -424,8 +422,8 @@ void Voice::renderSampleUpToFilters (const VoiceParams& p, const Expression& ex,
     float smpL = 0.0f, smpR = 0.0f, smpStep = 0.0f;
     if (p.sampleOn && sampler.sample != nullptr)
     {
-        const float gain = sampler.zoneGain() * p.sampleLevel;
-        const auto g = panGains (voicePan, std::clamp (sampler.zone.pan + p.samplePan, -1.0f, 1.0f));
+        const float gain = setup.sampleZoneGain * p.sampleLevel;
+        const auto g = memos.samplePan (voicePan, std::clamp (sampler.zone.pan + p.samplePan, -1.0f, 1.0f));
         smpL = gain * g.left;
         smpR = gain * g.right;
         smpStep = sampler.sourceStep (baseHz, p.sampleKeyTrack, oversampling, sampleRate);
@@ -442,8 +440,8 @@ void Voice::renderSampleUpToFilters (const VoiceParams& p, const Expression& ex,
                                  -kMaxCutoffOctaves, kMaxCutoffOctaves);
     const float xB = std::clamp (p.filterBEnv * 5.0f * eF * vf + key * p.filterBKey + common + 5.0f * m[dstCutoffB],
                                  -kMaxCutoffOctaves, kMaxCutoffOctaves);
-    const float cutoffA = fastExp2 (xA) * p.filterACutoff * (p.analogue * drift.cutoffDrift[0] + 1.0f);
-    const float cutoffB = fastExp2 (xB) * p.filterBCutoff * (p.analogue * drift.cutoffDrift[1] + 1.0f);
+    const float cutoffA = memos.cutoff[0](xA) * p.filterACutoff * (p.analogue * drift.cutoffDrift[0] + 1.0f);
+    const float cutoffB = memos.cutoff[1](xB) * p.filterBCutoff * (p.analogue * drift.cutoffDrift[1] + 1.0f);
     const float resA = std::clamp (m[dstResA] + p.filterARes, 0.0f, 1.0f);
     const float resB = std::clamp (m[dstResB] + p.filterBRes, 0.0f, 1.0f);
     const float driveA = std::max (0.0f, m[dstDriveA] + 1.0f) * p.filterADrive;
@@ -495,7 +493,7 @@ void Voice::renderSampleUpToFilters (const VoiceParams& p, const Expression& ex,
         const float octaves = std::clamp ((p.analogue * drift.oscDrift[i] + op.detune) / 1200.0f +
                                               static_cast<float> (op.octave) + 2.0f * m[dstPitchOsc1 + i],
                                           -kMaxOscillatorOctaves, kMaxOscillatorOctaves);
-        freq[i] = std::min (baseHz * op.ratio * fastExp2 (octaves), maxHz);
+        freq[i] = std::min (baseHz * op.ratio * memos.oscillator[i](octaves), maxHz);
         float shape = p.analogue * drift.shapeDrift[i] + 0.5f * m[dstShapeAll] + op.shape;
         if (p.lfo1Dest == 1)
             shape += 0.5f * lfo1Out;

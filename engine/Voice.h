@@ -17,6 +17,7 @@
 #include "engine/SamplerPart.h"
 #include "engine/VoiceChunk.h"
 #include "engine/VoiceFilter.h"
+#include "engine/VoiceMemos.h"
 #include "engine/VoiceParams.h"
 #include "engine/ZoneSource.h"
 
@@ -105,8 +106,17 @@ public:
     };
 
 private:
-    void renderSampleUpToFilters (const VoiceParams& p, const Expression& ex, int j, float eF, float eA,
-                                  float e3) noexcept;
+    // What stays fixed through one render call.
+    struct CallSetup
+    {
+        int32_t slots[kNumModSlots] = {}; // the matrix slots that count, in order
+        int32_t numSlots = 0;
+        float zoneGain[kNumOscillators] = {};
+        float sampleZoneGain = 0.0f;
+    };
+
+    void renderSampleUpToFilters (const VoiceParams& p, const Expression& ex, const CallSetup& setup, int j, float eF,
+                                  float eA, float e3) noexcept;
 
 public:
     uint32_t age = 0;
@@ -137,5 +147,6 @@ public:
     float lastOut[6] = {}; // oscillators 1 to 4, sub, noise
     SamplerPart sampler;
     VoiceChunk chunk;
+    VoiceMemos memos;
 };
 } // namespace ulka

@@ -147,6 +147,11 @@ struct LaneArrays
     }
 };
 
+inline bool anyMonoRun (Float4 mono, Float4 run) noexcept
+{
+    return anyLane (select (mono, run, Float4::zero()));
+}
+
 // Up to four voices whose filters run as the lanes of one group.
 struct Group
 {
@@ -161,6 +166,7 @@ struct Group
 
     // The settings of the host sample being filtered.
     bool any[2] = {};
+    bool allRun[2] = {}; // every voice of the group runs the filter (the spare lanes are never saved)
     Float4 run[2], drive[2], makeUp[2], k[2], kOverLoop[2], blend;
 
     void load (Voice* const* groupVoices, int groupCount) noexcept
@@ -243,6 +249,9 @@ struct Group
                 kOverLoopValues[n] = kValues[n] / kLoopScale;
             }
             run[i] = Float4::mask (runs[i][0], runs[i][1], runs[i][2], runs[i][3]);
+            allRun[i] = true;
+            for (int n = 0; n < count; ++n)
+                allRun[i] = allRun[i] && runs[i][n];
             drive[i] = Float4::load (driveValues);
             makeUp[i] = Float4::load (makeUpValues);
             k[i] = Float4::load (kValues);
@@ -279,14 +288,19 @@ struct Group
     {
         float inValues[2][kLanes] = {};
         bool monoFlags[kLanes] = {};
+        bool allMono = true;
         for (int n = 0; n < count; ++n)
         {
             const VoiceChunk& ch = voices[n]->chunk;
             if (j >= ch.active)
+            {
+                allMono = false;
                 continue;
+            }
             inValues[0][n] = ch.in[0][at];
             inValues[1][n] = ch.in[1][at];
             monoFlags[n] = ch.mono[at];
+            allMono = allMono && monoFlags[n];
         }
         const Float4 in[2] = {Float4::load (inValues[0]), Float4::load (inValues[1])};
         const Float4 mono = Float4::mask (monoFlags[0], monoFlags[1], monoFlags[2], monoFlags[3]);
@@ -303,15 +317,33 @@ struct Group
                 out[i][0] = out[i][1] = zero;
                 continue;
             }
-            const Float4 monoRun = select (mono, run[i], zero);
-            lanes[i][1] = choose (monoRun, lanes[i][0], lanes[i][1]);
+            if (allRun[i] && allMono)
+            {
+                // Every voice's right filter is a copy of its left one.
+                const Float4 source = i == 0 ? in[0] : select (serial, out[0][0], in[0]);
+                FilterLanes next;
+                const Float4 y = filterStep (lanes[i][0], drive[i] * source, k[i], kOverLoop[i], modes[i], next);
+                lanes[i][0] = lanes[i][1] = next;
+                out[i][0] = out[i][1] = y * makeUp[i];
+                continue;
+            }
+            if (anyMonoRun (mono, run[i]))
+                lanes[i][1] = choose (select (mono, run[i], zero), lanes[i][0], lanes[i][1]);
             for (int c = 0; c < 2; ++c)
             {
                 const Float4 source = i == 0 ? in[c] : select (serial, out[0][c], in[c]);
                 FilterLanes next;
                 const Float4 y = filterStep (lanes[i][c], drive[i] * source, k[i], kOverLoop[i], modes[i], next);
-                lanes[i][c] = choose (run[i], next, lanes[i][c]);
-                out[i][c] = select (run[i], y * makeUp[i], zero);
+                if (allRun[i])
+                {
+                    lanes[i][c] = next;
+                    out[i][c] = y * makeUp[i];
+                }
+                else
+                {
+                    lanes[i][c] = choose (run[i], next, lanes[i][c]);
+                    out[i][c] = select (run[i], y * makeUp[i], zero);
+                }
             }
         }
 
