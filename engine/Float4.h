@@ -5,6 +5,7 @@
 // so four lanes give bit for bit what four scalar runs of the same expression
 // give. Masks are lanes of all ones (true) or all zeros (false).
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -73,6 +74,10 @@ inline Float4 select (Float4 m, Float4 a, Float4 b) noexcept
 inline bool anyLane (Float4 m) noexcept
 {
     return _mm_movemask_ps (m.v) != 0;
+}
+inline Float4 absolute (Float4 a) noexcept
+{
+    return {_mm_andnot_ps (_mm_set1_ps (-0.0f), a.v)};
 }
 #else
 struct Float4
@@ -152,6 +157,10 @@ inline Float4 select (Float4 m, Float4 a, Float4 b) noexcept
 inline bool anyLane (Float4 m) noexcept
 {
     return Float4::isSet (m.v[0]) || Float4::isSet (m.v[1]) || Float4::isSet (m.v[2]) || Float4::isSet (m.v[3]);
+}
+inline Float4 absolute (Float4 a) noexcept
+{
+    ULKA_FLOAT4_LANES (std::fabs (a.v[i]));
 }
 #undef ULKA_FLOAT4_LANES
 #endif

@@ -26,8 +26,11 @@ enum ModSource
     srcModWheel,
     srcKey,
     srcRandom,
-    srcEnv3
+    srcEnv3,
+    kNumSources
 };
+
+constexpr float kNoModulation[Voice::kNumDestinations] = {};
 
 // Matrix destinations (the "modNDst" choices) the voice itself reads.
 enum ModDestination
@@ -250,6 +253,7 @@ void Voice::renderUpToFilters (const VoiceParams& p, const Expression& ex, int n
             !(std::abs (slot.amount) >= 1.0e-6f))
             continue;
         setup.slots[setup.numSlots++] = i;
+        setup.matrixReads[slot.source < kNumSources ? slot.source : 0] = true;
     }
     for (int i = 0; i < kNumOscillators; ++i)
         setup.zoneGain[i] = keyZoneGain (p.osc[i], note);
@@ -296,14 +300,30 @@ void Voice::renderSampleUpToFilters (const VoiceParams& p, const Expression& ex,
         lfoMod[2] != 0.0f
             ? p.lfo2Rate * memos.lfoRate[1](std::clamp (2.0f * lfoMod[2], -kMaxLfoRateOctaves, kMaxLfoRateOctaves))
             : p.lfo2Rate;
-    const float l1 = lfos[0].tick (rate1, p.lfo1Wave);
-    const float l2 = lfos[1].tick (rate2, 0);
-    const float lfo1Out = std::clamp (p.lfo1Depth + lfoMod[1], 0.0f, 1.0f) * l1;
-    const float lfo2Out =
-        std::clamp (p.lfo2Depth + lfoMod[3] + ex.modWheel + ex.pressure * p.atVibrato, 0.0f, 1.0f) * l2;
+    // An LFO at no depth that no matrix slot reads only moves on: its output
+    // would only ever be scaled to a zero, which adds nothing wherever it goes.
+    const float depth1 = std::clamp (p.lfo1Depth + lfoMod[1], 0.0f, 1.0f);
+    const float depth2 = std::clamp (p.lfo2Depth + lfoMod[3] + ex.modWheel + ex.pressure * p.atVibrato, 0.0f, 1.0f);
+    float l1 = 0.0f, l2 = 0.0f;
+    if (depth1 != 0.0f || setup.matrixReads[srcLfo1])
+        l1 = lfos[0].tick (rate1, p.lfo1Wave);
+    else
+        lfos[0].advance (rate1);
+    if (depth2 != 0.0f || setup.matrixReads[srcLfo2])
+        l2 = lfos[1].tick (rate2, 0);
+    else
+        lfos[1].advance (rate2);
+    const float lfo1Out = depth1 * l1;
+    const float lfo2Out = depth2 * l2;
 
-    // The modulation matrix.
-    float m[kNumDestinations] = {};
+    // The modulation matrix (all zeros without a slot that counts).
+    float matrix[kNumDestinations];
+    const float* m = kNoModulation;
+    if (setup.numSlots > 0)
+    {
+        std::fill (std::begin (matrix), std::end (matrix), 0.0f);
+        m = matrix;
+    }
     for (int s = 0; s < setup.numSlots; ++s)
     {
         const auto& slot = p.mod[setup.slots[s]];
@@ -343,7 +363,7 @@ void Voice::renderSampleUpToFilters (const VoiceParams& p, const Expression& ex,
         default:
             break;
         }
-        m[slot.destination] += slot.amount * value;
+        matrix[slot.destination] += slot.amount * value;
     }
     for (int i = 0; i < 4; ++i)
         lfoMod[i] = m[dstLfo1Rate + i];
@@ -446,9 +466,8 @@ void Voice::renderSampleUpToFilters (const VoiceParams& p, const Expression& ex,
     const float resB = std::clamp (m[dstResB] + p.filterBRes, 0.0f, 1.0f);
     const float driveA = std::max (0.0f, m[dstDriveA] + 1.0f) * p.filterADrive;
     const float driveB = std::max (0.0f, m[dstDriveB] + 1.0f) * p.filterBDrive;
-    // A drive of 0 silences its path (its input is 0 already) instead of dividing by zero.
-    const float compA = driveA > 0.0f ? p.filterALevel / std::sqrt (driveA) : 0.0f;
-    const float compB = driveB > 0.0f ? p.filterBLevel / std::sqrt (driveB) : 0.0f;
+    const float compA = memos.makeUp[0](driveA, p.filterALevel);
+    const float compB = memos.makeUp[1](driveB, p.filterBLevel);
     const float blend = std::clamp (m[dstBlend] + p.blend, 0.0f, 1.0f);
     const bool serial = p.serial;
     chunk.cutoff[0][j] = cutoffA;

@@ -111,6 +111,7 @@ private:
     {
         int32_t slots[kNumModSlots] = {}; // the matrix slots that count, in order
         int32_t numSlots = 0;
+        bool matrixReads[16] = {}; // by source
         float zoneGain[kNumOscillators] = {};
         float sampleZoneGain = 0.0f;
     };

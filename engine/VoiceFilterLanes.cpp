@@ -1,6 +1,7 @@
 #include "engine/VoiceFilterLanes.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Float4.h"
 #include "engine/Voice.h"
@@ -147,6 +148,38 @@ struct LaneArrays
     }
 };
 
+// VoiceFilter::followCutoff for the lanes in `run`.
+void followCutoff (FilterLanes& l, Float4 cutoffHz, Float4 sampleRate, Float4 run) noexcept
+{
+    Float4 units = cutoffHz / Float4::broadcast (kCutoffUnit);
+    const Float4 lowest = Float4::broadcast (kMinCutoffUnits), highest = Float4::broadcast (kMaxCutoffUnits);
+    units = select (greaterThan (units, lowest), select (lessThan (units, highest), units, highest), lowest);
+    Float4 c = units * Float4::broadcast (kCutoffUnit);
+    const Float4 limit = Float4::broadcast (0.49f) * sampleRate;
+    c = select (greaterThan (c, limit), limit, c);
+    const Float4 moved = greaterThan (absolute (c - l.lastCutoff), l.lastCutoff * Float4::broadcast (0.001f));
+    const Float4 update = select (moved, run, Float4::zero());
+    if (!anyLane (update))
+        return;
+
+    float cs[kLanes], rates[kLanes], g[kLanes], last[kLanes], flags[kLanes];
+    c.store (cs);
+    sampleRate.store (rates);
+    l.g.store (g);
+    l.lastCutoff.store (last);
+    select (update, Float4::broadcast (1.0f), Float4::zero()).store (flags);
+    for (int n = 0; n < kLanes; ++n)
+    {
+        if (flags[n] == 0.0f)
+            continue;
+        const float bigG = std::tan (kPi * cs[n] / rates[n]);
+        g[n] = bigG / (1.0f + bigG);
+        last[n] = cs[n];
+    }
+    l.g = Float4::load (g);
+    l.lastCutoff = Float4::load (last);
+}
+
 inline bool anyMonoRun (Float4 mono, Float4 run) noexcept
 {
     return anyLane (select (mono, run, Float4::zero()));
@@ -161,6 +194,7 @@ struct Group
     // Filter i side c of voice n is lane n of lanes[i][c].
     LaneArrays arrays[2][2];
     FilterLanes lanes[2][2];
+    Float4 rate[2][2];
     LaneModes modes[2];
     Float4 serial;
 
@@ -175,6 +209,7 @@ struct Group
         count = groupCount;
         int modeValues[2][kLanes] = {};
         bool serialFlags[kLanes] = {};
+        float rates[2][2][kLanes] = {};
         for (int n = 0; n < count; ++n)
         {
             const Voice& v = *voices[n];
@@ -192,6 +227,7 @@ struct Group
                     a.y[n] = f.y;
                     a.g[n] = f.g;
                     a.lastCutoff[n] = f.lastCutoff;
+                    rates[i][c][n] = f.sampleRate;
                 }
             }
             serialFlags[n] = v.chunk.serial;
@@ -201,7 +237,10 @@ struct Group
         serial = Float4::mask (serialFlags[0], serialFlags[1], serialFlags[2], serialFlags[3]);
         for (int i = 0; i < 2; ++i)
             for (int c = 0; c < 2; ++c)
+            {
                 lanes[i][c] = arrays[i][c].load();
+                rate[i][c] = Float4::load (rates[i][c]);
+            }
     }
 
     void save() noexcept
@@ -234,8 +273,7 @@ struct Group
         for (int i = 0; i < 2; ++i)
         {
             any[i] = false;
-            float driveValues[kLanes] = {}, makeUpValues[kLanes] = {}, kValues[kLanes] = {},
-                  kOverLoopValues[kLanes] = {};
+            float driveValues[kLanes] = {}, makeUpValues[kLanes] = {}, kValues[kLanes] = {}, cutoffValues[kLanes] = {};
             for (int n = 0; n < count; ++n)
             {
                 const VoiceChunk& ch = voices[n]->chunk;
@@ -246,7 +284,7 @@ struct Group
                 driveValues[n] = ch.drive[i][j];
                 makeUpValues[n] = ch.makeUp[i][j];
                 kValues[n] = feedbackFor (ch.resonance[i][j]);
-                kOverLoopValues[n] = kValues[n] / kLoopScale;
+                cutoffValues[n] = ch.cutoff[i][j];
             }
             run[i] = Float4::mask (runs[i][0], runs[i][1], runs[i][2], runs[i][3]);
             allRun[i] = true;
@@ -255,27 +293,12 @@ struct Group
             drive[i] = Float4::load (driveValues);
             makeUp[i] = Float4::load (makeUpValues);
             k[i] = Float4::load (kValues);
-            kOverLoop[i] = Float4::load (kOverLoopValues);
+            kOverLoop[i] = k[i] / Float4::broadcast (kLoopScale);
             if (!any[i])
                 continue;
+            const Float4 cutoff = Float4::load (cutoffValues);
             for (int c = 0; c < 2; ++c)
-            {
-                auto& a = arrays[i][c];
-                a.store (lanes[i][c]);
-                for (int n = 0; n < count; ++n)
-                {
-                    if (!runs[i][n])
-                        continue;
-                    VoiceFilter& f = voices[n]->filters[2 * i + c];
-                    f.g = a.g[n];
-                    f.lastCutoff = a.lastCutoff[n];
-                    f.followCutoff (voices[n]->chunk.cutoff[i][j]);
-                    a.g[n] = f.g;
-                    a.lastCutoff[n] = f.lastCutoff;
-                }
-                lanes[i][c].g = Float4::load (a.g);
-                lanes[i][c].lastCutoff = Float4::load (a.lastCutoff);
-            }
+                followCutoff (lanes[i][c], cutoff, rate[i][c], run[i]);
         }
         for (int n = 0; n < count; ++n)
             if (j < voices[n]->chunk.active)

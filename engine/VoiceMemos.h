@@ -70,6 +70,31 @@ struct PanMemo
     }
 };
 
+// A filter's level over the root of its drive; a drive of 0 silences its
+// path (its input is 0 already) instead of dividing by zero.
+inline float makeUpGain (float drive, float level) noexcept
+{
+    return drive > 0.0f ? level / std::sqrt (drive) : 0.0f;
+}
+
+struct MakeUpMemo
+{
+    uint32_t driveKey = floatBits (1.0f), levelKey = floatBits (1.0f);
+    float value = makeUpGain (1.0f, 1.0f);
+
+    float operator() (float drive, float level) noexcept
+    {
+        const uint32_t db = floatBits (drive), lb = floatBits (level);
+        if (db != driveKey || lb != levelKey)
+        {
+            driveKey = db;
+            levelKey = lb;
+            value = makeUpGain (drive, level);
+        }
+        return value;
+    }
+};
+
 struct VoiceMemos
 {
     Exp2Memo pitch;
@@ -78,5 +103,6 @@ struct VoiceMemos
     Exp2Memo lfoRate[2];
     PanMemo oscillatorPan[4];
     PanMemo subPan, noisePan, samplePan;
+    MakeUpMemo makeUp[2];
 };
 } // namespace ulka
