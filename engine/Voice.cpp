@@ -256,7 +256,11 @@ void Voice::renderUpToFilters (const VoiceParams& p, const Expression& ex, int n
         setup.matrixReads[slot.source < kNumSources ? slot.source : 0] = true;
     }
     for (int i = 0; i < kNumOscillators; ++i)
-        setup.zoneGain[i] = keyZoneGain (p.osc[i], note);
+    {
+        const OscParams& op = p.osc[i];
+        setup.zoneGain[i] = keyZoneGain (op, note);
+        setup.octaveOffset[i] = (p.analogue * drift.oscDrift[i] + op.detune) / 1200.0f + static_cast<float> (op.octave);
+    }
     if (p.sampleOn && sampler.sample != nullptr)
         setup.sampleZoneGain = sampler.zoneGain();
     chunk.active = 0;
@@ -509,9 +513,8 @@ void Voice::renderSampleUpToFilters (const VoiceParams& p, const Expression& ex,
         if (!run[i])
             continue;
         const OscParams& op = p.osc[i];
-        const float octaves = std::clamp ((p.analogue * drift.oscDrift[i] + op.detune) / 1200.0f +
-                                              static_cast<float> (op.octave) + 2.0f * m[dstPitchOsc1 + i],
-                                          -kMaxOscillatorOctaves, kMaxOscillatorOctaves);
+        const float octaves = std::clamp (setup.octaveOffset[i] + 2.0f * m[dstPitchOsc1 + i], -kMaxOscillatorOctaves,
+                                          kMaxOscillatorOctaves);
         freq[i] = std::min (baseHz * op.ratio * memos.oscillator[i](octaves), maxHz);
         float shape = p.analogue * drift.shapeDrift[i] + 0.5f * m[dstShapeAll] + op.shape;
         if (p.lfo1Dest == 1)

@@ -113,6 +113,7 @@ private:
         int32_t numSlots = 0;
         bool matrixReads[16] = {}; // by source
         float zoneGain[kNumOscillators] = {};
+        float octaveOffset[kNumOscillators] = {}; // drift, detune and octave
         float sampleZoneGain = 0.0f;
     };
 

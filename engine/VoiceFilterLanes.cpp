@@ -326,7 +326,11 @@ struct Group
             allMono = allMono && monoFlags[n];
         }
         const Float4 in[2] = {Float4::load (inValues[0]), Float4::load (inValues[1])};
-        const Float4 mono = Float4::mask (monoFlags[0], monoFlags[1], monoFlags[2], monoFlags[3]);
+        bool anyMono = false;
+        for (int n = 0; n < count; ++n)
+            anyMono = anyMono || monoFlags[n];
+        const Float4 mono =
+            anyMono ? Float4::mask (monoFlags[0], monoFlags[1], monoFlags[2], monoFlags[3]) : Float4::zero();
         const Float4 zero = Float4::zero();
 
         // Filter A, then B (fed by A when in series). With both sides equal
@@ -350,7 +354,7 @@ struct Group
                 out[i][0] = out[i][1] = y * makeUp[i];
                 continue;
             }
-            if (anyMonoRun (mono, run[i]))
+            if (anyMono && anyMonoRun (mono, run[i]))
                 lanes[i][1] = choose (select (mono, run[i], zero), lanes[i][0], lanes[i][1]);
             for (int c = 0; c < 2; ++c)
             {
