@@ -14,6 +14,7 @@ namespace
 using namespace voicefilter;
 
 constexpr int kLanes = 4;
+constexpr int kMaxGroups = 4;
 
 // The wiring of one filter of each of four voices.
 struct LaneModes
@@ -133,8 +134,8 @@ struct LaneArrays
 
     FilterLanes load() const noexcept
     {
-        return {Float4::load (s0), Float4::load (s1), Float4::load (s2),        Float4::load (s3),
-                Float4::load (y),  Float4::load (g),  Float4::load (lastCutoff)};
+        return {Float4::load (s0), Float4::load (s1),  Float4::load (s2),        Float4::load (s3),
+                Float4::load (y),  Float4::gather (g), Float4::load (lastCutoff)};
     }
     void store (const FilterLanes& l) noexcept
     {
@@ -176,14 +177,24 @@ void followCutoff (FilterLanes& l, Float4 cutoffHz, Float4 sampleRate, Float4 ru
         g[n] = bigG / (1.0f + bigG);
         last[n] = cs[n];
     }
-    l.g = Float4::load (g);
-    l.lastCutoff = Float4::load (last);
+    l.g = Float4::gather (g);
+    l.lastCutoff = Float4::gather (last);
 }
 
 inline bool anyMonoRun (Float4 mono, Float4 run) noexcept
 {
     return anyLane (select (mono, run, Float4::zero()));
 }
+
+// One solve of four lanes: its inputs, then its output and new states.
+struct Job
+{
+    const FilterLanes* state;
+    Float4 input, k, kOverLoop;
+    const LaneModes* modes;
+    FilterLanes next;
+    Float4 out;
+};
 
 // Up to four voices whose filters run as the lanes of one group.
 struct Group
@@ -201,6 +212,12 @@ struct Group
     // The settings of the host sample being filtered.
     bool any[2] = {};
     bool allRun[2] = {}; // every voice of the group runs the filter (the spare lanes are never saved)
+
+    // The oversampled sample being filtered.
+    Float4 in[2], mono, out[2][2];
+    bool allMono = false, anyMono = false;
+    int sides[2] = {};    // solves per filter: 0 (not run), 1 (left only) or 2
+    int firstJob[2] = {}; // where they are in the job list
     Float4 run[2], drive[2], makeUp[2], k[2], kOverLoop[2], blend;
 
     void load (Voice* const* groupVoices, int groupCount) noexcept
@@ -290,28 +307,29 @@ struct Group
             allRun[i] = true;
             for (int n = 0; n < count; ++n)
                 allRun[i] = allRun[i] && runs[i][n];
-            drive[i] = Float4::load (driveValues);
-            makeUp[i] = Float4::load (makeUpValues);
-            k[i] = Float4::load (kValues);
+            drive[i] = Float4::gather (driveValues);
+            makeUp[i] = Float4::gather (makeUpValues);
+            k[i] = Float4::gather (kValues);
             kOverLoop[i] = k[i] / Float4::broadcast (kLoopScale);
             if (!any[i])
                 continue;
-            const Float4 cutoff = Float4::load (cutoffValues);
+            const Float4 cutoff = Float4::gather (cutoffValues);
             for (int c = 0; c < 2; ++c)
                 followCutoff (lanes[i][c], cutoff, rate[i][c], run[i]);
         }
         for (int n = 0; n < count; ++n)
             if (j < voices[n]->chunk.active)
                 blendValues[n] = voices[n]->chunk.blend[j];
-        blend = Float4::load (blendValues);
+        blend = Float4::gather (blendValues);
     }
 
-    // Oversampled sample `at` (of host sample j).
-    void filterSubSample (int j, int at) noexcept
+    // Oversampled sample `at` (of host sample j): its inputs.
+    void gather (int j, int at) noexcept
     {
         float inValues[2][kLanes] = {};
         bool monoFlags[kLanes] = {};
-        bool allMono = true;
+        allMono = true;
+        anyMono = false;
         for (int n = 0; n < count; ++n)
         {
             const VoiceChunk& ch = voices[n]->chunk;
@@ -324,56 +342,74 @@ struct Group
             inValues[1][n] = ch.in[1][at];
             monoFlags[n] = ch.mono[at];
             allMono = allMono && monoFlags[n];
-        }
-        const Float4 in[2] = {Float4::load (inValues[0]), Float4::load (inValues[1])};
-        bool anyMono = false;
-        for (int n = 0; n < count; ++n)
             anyMono = anyMono || monoFlags[n];
-        const Float4 mono =
-            anyMono ? Float4::mask (monoFlags[0], monoFlags[1], monoFlags[2], monoFlags[3]) : Float4::zero();
-        const Float4 zero = Float4::zero();
+        }
+        in[0] = Float4::gather (inValues[0]);
+        in[1] = Float4::gather (inValues[1]);
+        mono = anyMono ? Float4::mask (monoFlags[0], monoFlags[1], monoFlags[2], monoFlags[3]) : Float4::zero();
+    }
 
-        // Filter A, then B (fed by A when in series). With both sides equal
-        // the right filter becomes a copy of the left one first, so both give
-        // the left one's output.
-        Float4 out[2][2];
-        for (int i = 0; i < 2; ++i)
+    // The solves filter i needs (fed by filter A's output when in series).
+    // With both sides equal the right filter becomes a copy of the left one
+    // first, so both give the left one's output; with every voice so, only
+    // the left one runs.
+    void addJobs (int i, Job* jobs, int& numJobs) noexcept
+    {
+        sides[i] = 0;
+        if (!any[i])
+            return;
+        const bool leftOnly = allRun[i] && allMono;
+        if (!leftOnly && anyMono && anyMonoRun (mono, run[i]))
+            lanes[i][1] = choose (select (mono, run[i], Float4::zero()), lanes[i][0], lanes[i][1]);
+        sides[i] = leftOnly ? 1 : 2;
+        for (int c = 0; c < sides[i]; ++c)
         {
-            if (!any[i])
+            const Float4 source = i == 0 ? in[c] : select (serial, out[0][c], in[c]);
+            Job& job = jobs[numJobs];
+            job.state = &lanes[i][c];
+            job.input = drive[i] * source;
+            job.k = k[i];
+            job.kOverLoop = kOverLoop[i];
+            job.modes = &modes[i];
+            firstJob[i] = c == 0 ? numJobs : firstJob[i];
+            ++numJobs;
+        }
+    }
+
+    void takeJobs (int i, const Job* jobs) noexcept
+    {
+        const Float4 zero = Float4::zero();
+        if (sides[i] == 0)
+        {
+            out[i][0] = out[i][1] = zero;
+            return;
+        }
+        if (sides[i] == 1)
+        {
+            const Job& job = jobs[firstJob[i]];
+            lanes[i][0] = lanes[i][1] = job.next;
+            out[i][0] = out[i][1] = job.out * makeUp[i];
+            return;
+        }
+        for (int c = 0; c < 2; ++c)
+        {
+            const Job& job = jobs[firstJob[i] + c];
+            if (allRun[i])
             {
-                out[i][0] = out[i][1] = zero;
-                continue;
+                lanes[i][c] = job.next;
+                out[i][c] = job.out * makeUp[i];
             }
-            if (allRun[i] && allMono)
+            else
             {
-                // Every voice's right filter is a copy of its left one.
-                const Float4 source = i == 0 ? in[0] : select (serial, out[0][0], in[0]);
-                FilterLanes next;
-                const Float4 y = filterStep (lanes[i][0], drive[i] * source, k[i], kOverLoop[i], modes[i], next);
-                lanes[i][0] = lanes[i][1] = next;
-                out[i][0] = out[i][1] = y * makeUp[i];
-                continue;
-            }
-            if (anyMono && anyMonoRun (mono, run[i]))
-                lanes[i][1] = choose (select (mono, run[i], zero), lanes[i][0], lanes[i][1]);
-            for (int c = 0; c < 2; ++c)
-            {
-                const Float4 source = i == 0 ? in[c] : select (serial, out[0][c], in[c]);
-                FilterLanes next;
-                const Float4 y = filterStep (lanes[i][c], drive[i] * source, k[i], kOverLoop[i], modes[i], next);
-                if (allRun[i])
-                {
-                    lanes[i][c] = next;
-                    out[i][c] = y * makeUp[i];
-                }
-                else
-                {
-                    lanes[i][c] = choose (run[i], next, lanes[i][c]);
-                    out[i][c] = select (run[i], y * makeUp[i], zero);
-                }
+                lanes[i][c] = choose (run[i], job.next, lanes[i][c]);
+                out[i][c] = select (run[i], job.out * makeUp[i], zero);
             }
         }
+    }
 
+    // The filters' output for sample `at`: B alone in series, else the blend.
+    void finish (int j, int at) noexcept
+    {
         float results[2][kLanes];
         for (int c = 0; c < 2; ++c)
         {
@@ -391,7 +427,133 @@ struct Group
     }
 };
 
-constexpr int kMaxGroups = 4;
+// N solves (VoiceFilter's runLanes, lane by lane), each statement done for
+// all of them before the next, so the processor works on every solve at once.
+template <int N> void filterSteps (Job* jobs) noexcept
+{
+#define ULKA_EACH for (int n = 0; n < N; ++n)
+    const Float4 one = Float4::broadcast (1.0f);
+    Float4 g[N], h[N], s1[N], g1[N], l2[N], s2[N], g2[N], s3[N], s4[N], gt[N], st[N], x[N], yy[N], kgt[N];
+    ULKA_EACH
+    {
+        const FilterLanes& v = *jobs[n].state;
+        g[n] = v.g;
+        h[n] = one - g[n];
+    }
+    ULKA_EACH
+    {
+        const Float4 hs0 = h[n] * jobs[n].state->s0;
+        s1[n] = select (jobs[n].modes->highPass1, -hs0, hs0);
+        g1[n] = select (jobs[n].modes->highPass1, h[n], g[n]);
+    }
+    ULKA_EACH l2[n] = jobs[n].state->s1 + (s1[n] - jobs[n].state->s1) * g[n];
+    ULKA_EACH
+    {
+        const LaneModes& m = *jobs[n].modes;
+        s2[n] = select (m.highPass2, s1[n] - l2[n], l2[n]);
+        g2[n] = select (m.highPass2, g1[n] * h[n], g1[n] * g[n]);
+    }
+    ULKA_EACH s3[n] = jobs[n].state->s2 + (s2[n] - jobs[n].state->s2) * g[n];
+    ULKA_EACH s4[n] = jobs[n].state->s3 + (s3[n] - jobs[n].state->s3) * g[n];
+    ULKA_EACH
+    {
+        const LaneModes& m = *jobs[n].modes;
+        gt[n] = m.o * g2[n] * g[n] * g[n] + m.f * g2[n];
+        st[n] = m.o * s4[n] + m.f * s2[n];
+        x[n] = Float4::broadcast (kInputScale) * jobs[n].input;
+        yy[n] = jobs[n].state->y;
+        kgt[n] = jobs[n].k * gt[n];
+    }
+
+    const Float4 loop = Float4::broadcast (kLoopScale);
+    const Float4 three = Float4::broadcast (3.0f), minusThree = Float4::broadcast (-3.0f);
+    const Float4 c27 = Float4::broadcast (27.0f), c9 = Float4::broadcast (9.0f);
+    for (int step = 0; step < 2; ++step)
+    {
+        Float4 u[N], num[N], d[N];
+        ULKA_EACH u[n] = loop * (gt[n] * yy[n] + st[n]);
+        ULKA_EACH
+        {
+            u[n] = select (greaterThan (u[n], minusThree), select (lessThan (u[n], three), u[n], three), minusThree);
+            const Float4 u2 = u[n] * u[n];
+            num[n] = u[n] * (c27 + u2);
+            d[n] = c27 + c9 * u2;
+        }
+        ULKA_EACH yy[n] = yy[n] - (num[n] * jobs[n].kOverLoop + (yy[n] - x[n]) * d[n]) * d[n] /
+                                      ((d[n] * d[n] - num[n] * num[n]) * kgt[n] + d[n] * d[n]);
+    }
+
+    const Float4 bend = Float4::broadcast (kBend);
+    Float4 out1[N], out2[N], lp3[N], lp4[N];
+    ULKA_EACH
+    {
+        const FilterLanes& v = *jobs[n].state;
+        FilterLanes& next = jobs[n].next;
+        next.g = g[n];
+        next.lastCutoff = v.lastCutoff;
+        next.y = yy[n];
+        const Float4 u1 = yy[n] + bend * yy[n] * yy[n];
+        const Float4 w = (u1 - v.s0) * g[n];
+        const Float4 lp = v.s0 + w;
+        next.s0 = lp + w;
+        out1[n] = select (jobs[n].modes->highPass1, u1 - lp, lp);
+    }
+    ULKA_EACH
+    {
+        const FilterLanes& v = *jobs[n].state;
+        const Float4 in2 = out1[n] + bend * out1[n] * out1[n];
+        const Float4 w = (in2 - v.s1) * g[n];
+        const Float4 lp = v.s1 + w;
+        jobs[n].next.s1 = lp + w;
+        out2[n] = select (jobs[n].modes->highPass2, in2 - lp, lp);
+    }
+    ULKA_EACH
+    {
+        const FilterLanes& v = *jobs[n].state;
+        const Float4 in3 = out2[n] + bend * out2[n] * out2[n];
+        const Float4 w = (in3 - v.s2) * g[n];
+        lp3[n] = v.s2 + w;
+        jobs[n].next.s2 = lp3[n] + w;
+    }
+    ULKA_EACH
+    {
+        const FilterLanes& v = *jobs[n].state;
+        const Float4 in4 = lp3[n] + bend * lp3[n] * lp3[n];
+        const Float4 w = (in4 - v.s3) * g[n];
+        lp4[n] = v.s3 + w;
+        jobs[n].next.s3 = lp4[n] + w;
+    }
+    ULKA_EACH
+    {
+        const LaneModes& m = *jobs[n].modes;
+        const Float4 mixed = Float4::broadcast (0.6875f) * lp4[n] + Float4::broadcast (0.3125f) * out2[n];
+        jobs[n].out = select (m.highPass12, out2[n], select (m.bandPass6, mixed, lp4[n]));
+    }
+#undef ULKA_EACH
+}
+
+// Filters at rest, for the solves that pad a list.
+const FilterLanes kIdleLanes{};
+
+// Runs a list of solves together, the list padded with idle ones.
+inline void runJobs (Job* jobs, int numJobs) noexcept
+{
+    if (numJobs == 0)
+        return;
+    const int padded = numJobs <= 2 ? 2 : (numJobs <= 4 ? 4 : 8);
+    for (int n = numJobs; n < padded; ++n)
+    {
+        jobs[n] = jobs[0];
+        jobs[n].state = &kIdleLanes;
+        jobs[n].input = jobs[n].k = jobs[n].kOverLoop = Float4::zero();
+    }
+    if (padded == 2)
+        filterSteps<2> (jobs);
+    else if (padded == 4)
+        filterSteps<4> (jobs);
+    else
+        filterSteps<8> (jobs);
+}
 
 // Up to sixteen voices in groups of four, the groups interleaved sample by
 // sample so that their solves overlap too.
@@ -414,8 +576,23 @@ void runGroups (Voice* const* voices, int count) noexcept
         for (int g = 0; g < numGroups; ++g)
             groups[g].startSample (j);
         for (int sub = 0; sub < factor; ++sub)
+        {
+            const int at = j * factor + sub;
             for (int g = 0; g < numGroups; ++g)
-                groups[g].filterSubSample (j, j * factor + sub);
+                groups[g].gather (j, at);
+            for (int i = 0; i < 2; ++i)
+            {
+                Job jobs[2 * kMaxGroups];
+                int numJobs = 0;
+                for (int g = 0; g < numGroups; ++g)
+                    groups[g].addJobs (i, jobs, numJobs);
+                runJobs (jobs, numJobs);
+                for (int g = 0; g < numGroups; ++g)
+                    groups[g].takeJobs (i, jobs);
+            }
+            for (int g = 0; g < numGroups; ++g)
+                groups[g].finish (j, at);
+        }
     }
 
     for (int g = 0; g < numGroups; ++g)
