@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__) || defined(_M_X64)
+// ULKA_FLOAT4_SCALAR forces the plain version (to test it on x86-64).
+#if (defined(__SSE2__) || defined(_M_X64)) && !defined(ULKA_FLOAT4_SCALAR)
 #include <emmintrin.h>
 #define ULKA_FLOAT4_SSE2 1
 #else
