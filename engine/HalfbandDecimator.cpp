@@ -8,7 +8,8 @@ namespace ulka
 {
 namespace
 {
-constexpr int kRingMask = 63;
+constexpr int kRingSize = 64;
+constexpr int kRingMask = kRingSize - 1;
 
 void designStage (float* coef, int taps, float beta) noexcept
 {
@@ -31,17 +32,20 @@ template <int Pairs> inline float runStage (float* ring, int32_t& index, const f
     constexpr int delay = 2 * Pairs;
     constexpr int centre = 2 * Pairs - 1;
     int i = index;
-    ring[i] = a;
+    ring[i] = ring[i + kRingSize] = a;
     i = (i + 1) & kRingMask;
-    ring[i] = b;
+    ring[i] = ring[i + kRingSize] = b;
     i = (i + 1) & kRingMask;
     index = i;
 
-    float out = 0.5f * ring[(i - delay) & kRingMask];
+    // The newest input is at i - 1, the oldest tap at i - 2 * delay; seen
+    // from the second copy none of them wraps.
+    const float* const now = ring + i + kRingSize;
+    float out = 0.5f * now[-delay];
     for (int j = 0; j < Pairs; ++j)
     {
         const int d = 2 * j + 1;
-        out += (ring[(i - delay - d) & kRingMask] + ring[(i - delay + d) & kRingMask]) * coef[centre - d];
+        out += (now[-delay - d] + now[-delay + d]) * coef[centre - d];
     }
     return out;
 }

@@ -14,11 +14,13 @@ float besselI0 (float x) noexcept;
 struct HalfbandDecimator
 {
     int32_t factor = 1; // 1, 2 or 4
+    // Each history holds its 64 latest inputs twice over (at i and i + 64),
+    // so a stage reads its taps without wrapping.
     float coef23[23] = {};
-    float ring23[64] = {};
+    float ring23[128] = {};
     int32_t index23 = 0;
     float coef47[47] = {};
-    float ring47[64] = {};
+    float ring47[128] = {};
     int32_t index47 = 0;
 
     // Computes both tap sets, clears the histories, factor 1.

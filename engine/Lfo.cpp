@@ -30,6 +30,12 @@ float Lfo::tick (float rateHz, int wave) noexcept
         break;
     }
 
+    advance (rateHz);
+    return fadeGain * out;
+}
+
+void Lfo::advance (float rateHz) noexcept
+{
     phase += rateHz / sampleRate;
     if (!(phase < 1.0f && phase >= 0.0f))
     {
@@ -44,6 +50,5 @@ float Lfo::tick (float rateHz, int wave) noexcept
 
     if (fadeGain < 1.0f)
         fadeGain = fadeGain + fadeStep < 1.0f ? fadeGain + fadeStep : 1.0f;
-    return fadeGain * out;
 }
 } // namespace ulka

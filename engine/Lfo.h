@@ -22,5 +22,8 @@ struct Lfo
     // wave 0 sine, 1 triangle, 2 square, 3 sample and hold; any other value is
     // a sine. A rate of a cycle or more per sample still keeps the phase in 0..1.
     float tick (float rateHz, int wave) noexcept;
+
+    // What tick does to the state, for a sample whose output nobody reads.
+    void advance (float rateHz) noexcept;
 };
 } // namespace ulka

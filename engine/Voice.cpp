@@ -5,6 +5,7 @@
 
 #include "engine/FastExp2.h"
 #include "engine/PolyBlep.h"
+#include "engine/VoiceFilterLanes.h"
 
 namespace ulka
 {
@@ -25,8 +26,11 @@ enum ModSource
     srcModWheel,
     srcKey,
     srcRandom,
-    srcEnv3
+    srcEnv3,
+    kNumSources
 };
+
+constexpr float kNoModulation[Voice::kNumDestinations] = {};
 
 // Matrix destinations (the "modNDst" choices) the voice itself reads.
 enum ModDestination
@@ -59,19 +63,6 @@ constexpr float kMaxSemitonesFromA4 = 120.0f;
 constexpr float kMaxOscillatorOctaves = 16.0f;
 constexpr float kMaxCutoffOctaves = 30.0f;
 constexpr float kMaxLfoRateOctaves = 20.0f;
-
-struct PanGains
-{
-    float left, right;
-};
-
-// Element pan o within the voice pan b: an element at 0 follows the voice.
-inline PanGains panGains (float b, float o) noexcept
-{
-    float pos = (1.0f - (b > 0.0f ? o : -o)) * b + o;
-    pos = std::clamp (pos, -1.0f, 1.0f);
-    return {std::sqrt ((1.0f - pos) * 0.5f), std::sqrt ((1.0f + pos) * 0.5f)};
-}
 
 inline float keyZoneGain (const OscParams& op, int note) noexcept
 {
@@ -243,14 +234,57 @@ void Voice::silence() noexcept
 
 void Voice::renderSample (const VoiceParams& p, const Expression& ex, float* left, float* right) noexcept
 {
-    ++age;
-    updateEnvelopeTimes (p);
-    const float eF = envelopes[filterEnvelope].tick();
-    const float eA = envelopes[ampEnvelope].tick();
-    const float e3 = envelopes[thirdEnvelope].tick();
-    if (envelopes[ampEnvelope].state == Envelope::idle)
-        return;
+    renderUpToFilters (p, ex, 1);
+    Voice* self = this;
+    runVoiceFilters (&self, 1);
+    renderFromFilters (left, right);
+}
 
+void Voice::renderUpToFilters (const VoiceParams& p, const Expression& ex, int numSamples) noexcept
+{
+    // The times follow the sound and the drift, both fixed for the call, as
+    // are the matrix slots that count, the key zones and the sample's zone.
+    updateEnvelopeTimes (p);
+    CallSetup setup;
+    for (int i = 0; i < kNumModSlots; ++i)
+    {
+        const auto& slot = p.mod[i];
+        if (slot.source <= srcOff || slot.destination <= 0 || slot.destination >= kNumDestinations ||
+            !(std::abs (slot.amount) >= 1.0e-6f))
+            continue;
+        setup.slots[setup.numSlots++] = i;
+        setup.matrixReads[slot.source < kNumSources ? slot.source : 0] = true;
+    }
+    for (int i = 0; i < kNumOscillators; ++i)
+    {
+        const OscParams& op = p.osc[i];
+        setup.zoneGain[i] = keyZoneGain (op, note);
+        setup.octaveOffset[i] = (p.analogue * drift.oscDrift[i] + op.detune) / 1200.0f + static_cast<float> (op.octave);
+    }
+    if (p.sampleOn && sampler.sample != nullptr)
+        setup.sampleZoneGain = sampler.zoneGain();
+    chunk.active = 0;
+    chunk.mode[0] = p.filterAMode;
+    chunk.mode[1] = p.filterBMode;
+    chunk.serial = p.serial;
+    const int count = std::clamp (numSamples, 0, VoiceChunk::kMaxSamples);
+    for (int j = 0; j < count; ++j)
+    {
+        ++age;
+        const float eF = envelopes[filterEnvelope].tick();
+        const float eA = envelopes[ampEnvelope].tick();
+        const float e3 = envelopes[thirdEnvelope].tick();
+        // An idle amplifier stays idle: the rest of the chunk only ticks.
+        if (envelopes[ampEnvelope].state == Envelope::idle || chunk.active < j)
+            continue;
+        renderSampleUpToFilters (p, ex, setup, j, eF, eA, e3);
+        chunk.active = j + 1;
+    }
+}
+
+void Voice::renderSampleUpToFilters (const VoiceParams& p, const Expression& ex, const CallSetup& setup, int j,
+                                     float eF, float eA, float e3) noexcept
+{
     // Analogue drift.
     drift.driftValue += (drift.driftTarget - drift.driftValue) * drift.driftCoef;
     if (--drift.driftCountdown <= 0)
@@ -264,25 +298,39 @@ void Voice::renderSample (const VoiceParams& p, const Expression& ex, float* lef
     // LFOs, with last sample's rate and depth modulation.
     const float rate1 =
         lfoMod[0] != 0.0f
-            ? p.lfo1Rate * fastExp2 (std::clamp (2.0f * lfoMod[0], -kMaxLfoRateOctaves, kMaxLfoRateOctaves))
+            ? p.lfo1Rate * memos.lfoRate[0](std::clamp (2.0f * lfoMod[0], -kMaxLfoRateOctaves, kMaxLfoRateOctaves))
             : p.lfo1Rate;
     const float rate2 =
         lfoMod[2] != 0.0f
-            ? p.lfo2Rate * fastExp2 (std::clamp (2.0f * lfoMod[2], -kMaxLfoRateOctaves, kMaxLfoRateOctaves))
+            ? p.lfo2Rate * memos.lfoRate[1](std::clamp (2.0f * lfoMod[2], -kMaxLfoRateOctaves, kMaxLfoRateOctaves))
             : p.lfo2Rate;
-    const float l1 = lfos[0].tick (rate1, p.lfo1Wave);
-    const float l2 = lfos[1].tick (rate2, 0);
-    const float lfo1Out = std::clamp (p.lfo1Depth + lfoMod[1], 0.0f, 1.0f) * l1;
-    const float lfo2Out =
-        std::clamp (p.lfo2Depth + lfoMod[3] + ex.modWheel + ex.pressure * p.atVibrato, 0.0f, 1.0f) * l2;
+    // An LFO at no depth that no matrix slot reads only moves on: its output
+    // would only ever be scaled to a zero, which adds nothing wherever it goes.
+    const float depth1 = std::clamp (p.lfo1Depth + lfoMod[1], 0.0f, 1.0f);
+    const float depth2 = std::clamp (p.lfo2Depth + lfoMod[3] + ex.modWheel + ex.pressure * p.atVibrato, 0.0f, 1.0f);
+    float l1 = 0.0f, l2 = 0.0f;
+    if (depth1 != 0.0f || setup.matrixReads[srcLfo1])
+        l1 = lfos[0].tick (rate1, p.lfo1Wave);
+    else
+        lfos[0].advance (rate1);
+    if (depth2 != 0.0f || setup.matrixReads[srcLfo2])
+        l2 = lfos[1].tick (rate2, 0);
+    else
+        lfos[1].advance (rate2);
+    const float lfo1Out = depth1 * l1;
+    const float lfo2Out = depth2 * l2;
 
-    // The modulation matrix.
-    float m[kNumDestinations] = {};
-    for (const auto& slot : p.mod)
+    // The modulation matrix (all zeros without a slot that counts).
+    float matrix[kNumDestinations];
+    const float* m = kNoModulation;
+    if (setup.numSlots > 0)
     {
-        if (slot.source <= srcOff || slot.destination <= 0 || slot.destination >= kNumDestinations ||
-            !(std::abs (slot.amount) >= 1.0e-6f))
-            continue;
+        std::fill (std::begin (matrix), std::end (matrix), 0.0f);
+        m = matrix;
+    }
+    for (int s = 0; s < setup.numSlots; ++s)
+    {
+        const auto& slot = p.mod[setup.slots[s]];
         float value = 0.0f;
         switch (slot.source)
         {
@@ -319,7 +367,7 @@ void Voice::renderSample (const VoiceParams& p, const Expression& ex, float* lef
         default:
             break;
         }
-        m[slot.destination] += slot.amount * value;
+        matrix[slot.destination] += slot.amount * value;
     }
     for (int i = 0; i < 4; ++i)
         lfoMod[i] = m[dstLfo1Rate + i];
@@ -340,7 +388,7 @@ void Voice::renderSample (const VoiceParams& p, const Expression& ex, float* lef
     }
     const float semitones =
         std::clamp (static_cast<float> (note - 69) + pitch + glideOffset, -kMaxSemitonesFromA4, kMaxSemitonesFromA4);
-    const float baseHz = 440.0f * fastExp2 (semitones / 12.0f);
+    const float baseHz = 440.0f * memos.pitch (semitones / 12.0f);
     const float rate = sampleRate * static_cast<float> (oversampling);
     const float maxHz = 0.5f * rate;
 
@@ -359,11 +407,11 @@ void Voice::renderSample (const VoiceParams& p, const Expression& ex, float* lef
         fmUsesSub = fmUsesSub || op.fmSource == 5;
         fmUsesNoise = fmUsesNoise || op.fmSource == 6;
 
-        const float level = op.on ? std::max (0.0f, m[dstLevelOsc1 + i] + op.level) * keyZoneGain (op, note) : 0.0f;
+        const float level = op.on ? std::max (0.0f, m[dstLevelOsc1 + i] + op.level) * setup.zoneGain[i] : 0.0f;
         gainL[i] = gainR[i] = 0.0f;
         if (level > 0.0f)
         {
-            const auto g = panGains (voicePan, std::clamp (m[dstPanOsc1 + i] + op.pan, -1.0f, 1.0f));
+            const auto g = memos.oscillatorPan[i](voicePan, std::clamp (m[dstPanOsc1 + i] + op.pan, -1.0f, 1.0f));
             gainL[i] = level * g.left;
             gainR[i] = level * g.right;
         }
@@ -374,7 +422,7 @@ void Voice::renderSample (const VoiceParams& p, const Expression& ex, float* lef
     float subL = 0.0f, subR = 0.0f, subGain = 0.0f, h1Gain = 0.0f;
     if (subHeard)
     {
-        const auto g = panGains (voicePan, std::clamp (m[dstPanSub] + p.subPan, -1.0f, 1.0f));
+        const auto g = memos.subPan (voicePan, std::clamp (m[dstPanSub] + p.subPan, -1.0f, 1.0f));
         subL = g.left;
         subR = g.right;
         subGain = p.subOn ? std::max (0.0f, m[dstSubLevel] + p.subLevel) : 0.0f;
@@ -388,7 +436,7 @@ void Voice::renderSample (const VoiceParams& p, const Expression& ex, float* lef
     if (p.noiseOn)
     {
         const float gain = std::max (0.0f, m[dstNoiseLevel] + p.noiseLevel);
-        const auto g = panGains (voicePan, std::clamp (m[dstPanNoise] + p.noisePan, -1.0f, 1.0f));
+        const auto g = memos.noisePan (voicePan, std::clamp (m[dstPanNoise] + p.noisePan, -1.0f, 1.0f));
         noiseL = gain * g.left;
         noiseR = gain * g.right;
     }
@@ -398,8 +446,8 @@ void Voice::renderSample (const VoiceParams& p, const Expression& ex, float* lef
     float smpL = 0.0f, smpR = 0.0f, smpStep = 0.0f;
     if (p.sampleOn && sampler.sample != nullptr)
     {
-        const float gain = sampler.zoneGain() * p.sampleLevel;
-        const auto g = panGains (voicePan, std::clamp (sampler.zone.pan + p.samplePan, -1.0f, 1.0f));
+        const float gain = setup.sampleZoneGain * p.sampleLevel;
+        const auto g = memos.samplePan (voicePan, std::clamp (sampler.zone.pan + p.samplePan, -1.0f, 1.0f));
         smpL = gain * g.left;
         smpR = gain * g.right;
         smpStep = sampler.sourceStep (baseHz, p.sampleKeyTrack, oversampling, sampleRate);
@@ -416,17 +464,25 @@ void Voice::renderSample (const VoiceParams& p, const Expression& ex, float* lef
                                  -kMaxCutoffOctaves, kMaxCutoffOctaves);
     const float xB = std::clamp (p.filterBEnv * 5.0f * eF * vf + key * p.filterBKey + common + 5.0f * m[dstCutoffB],
                                  -kMaxCutoffOctaves, kMaxCutoffOctaves);
-    const float cutoffA = fastExp2 (xA) * p.filterACutoff * (p.analogue * drift.cutoffDrift[0] + 1.0f);
-    const float cutoffB = fastExp2 (xB) * p.filterBCutoff * (p.analogue * drift.cutoffDrift[1] + 1.0f);
+    const float cutoffA = memos.cutoff[0](xA) * p.filterACutoff * (p.analogue * drift.cutoffDrift[0] + 1.0f);
+    const float cutoffB = memos.cutoff[1](xB) * p.filterBCutoff * (p.analogue * drift.cutoffDrift[1] + 1.0f);
     const float resA = std::clamp (m[dstResA] + p.filterARes, 0.0f, 1.0f);
     const float resB = std::clamp (m[dstResB] + p.filterBRes, 0.0f, 1.0f);
     const float driveA = std::max (0.0f, m[dstDriveA] + 1.0f) * p.filterADrive;
     const float driveB = std::max (0.0f, m[dstDriveB] + 1.0f) * p.filterBDrive;
-    // A drive of 0 silences its path (its input is 0 already) instead of dividing by zero.
-    const float compA = driveA > 0.0f ? p.filterALevel / std::sqrt (driveA) : 0.0f;
-    const float compB = driveB > 0.0f ? p.filterBLevel / std::sqrt (driveB) : 0.0f;
+    const float compA = memos.makeUp[0](driveA, p.filterALevel);
+    const float compB = memos.makeUp[1](driveB, p.filterBLevel);
     const float blend = std::clamp (m[dstBlend] + p.blend, 0.0f, 1.0f);
     const bool serial = p.serial;
+    chunk.cutoff[0][j] = cutoffA;
+    chunk.cutoff[1][j] = cutoffB;
+    chunk.resonance[0][j] = resA;
+    chunk.resonance[1][j] = resB;
+    chunk.drive[0][j] = driveA;
+    chunk.drive[1][j] = driveB;
+    chunk.makeUp[0][j] = compA;
+    chunk.makeUp[1][j] = compB;
+    chunk.blend[j] = blend;
 
     // Only oscillators that are heard, feed a running oscillator's FM or reset
     // a running one by sync are run; the others stand still (as the sub and
@@ -457,10 +513,9 @@ void Voice::renderSample (const VoiceParams& p, const Expression& ex, float* lef
         if (!run[i])
             continue;
         const OscParams& op = p.osc[i];
-        const float octaves = std::clamp ((p.analogue * drift.oscDrift[i] + op.detune) / 1200.0f +
-                                              static_cast<float> (op.octave) + 2.0f * m[dstPitchOsc1 + i],
-                                          -kMaxOscillatorOctaves, kMaxOscillatorOctaves);
-        freq[i] = std::min (baseHz * op.ratio * fastExp2 (octaves), maxHz);
+        const float octaves = std::clamp (setup.octaveOffset[i] + 2.0f * m[dstPitchOsc1 + i], -kMaxOscillatorOctaves,
+                                          kMaxOscillatorOctaves);
+        freq[i] = std::min (baseHz * op.ratio * memos.oscillator[i](octaves), maxHz);
         float shape = p.analogue * drift.shapeDrift[i] + 0.5f * m[dstShapeAll] + op.shape;
         if (p.lfo1Dest == 1)
             shape += 0.5f * lfo1Out;
@@ -468,15 +523,14 @@ void Voice::renderSample (const VoiceParams& p, const Expression& ex, float* lef
     }
 
     // A filter whose output the blend drops entirely is not run.
-    const bool runA = serial || blend < 1.0f;
-    const bool runB = serial || blend > 0.0f;
+    chunk.run[0][j] = serial || blend < 1.0f;
+    chunk.run[1][j] = serial || blend > 0.0f;
 
     const int wave0 = p.osc[0].wave, wave1 = p.osc[1].wave, wave2 = p.osc[2].wave, wave3 = p.osc[3].wave;
     const bool sync2 = p.osc[1].sync, sync4 = p.osc[3].sync;
     const bool samplePlays = sampler.playing;
     const float sampleBandwidth = p.sampleBandwidth;
 
-    float outL[4], outR[4];
     for (int k = 0; k < oversampling; ++k)
     {
         const float o1 = !run[0] ? 0.0f : oscillators[0].tick (freq[0], wave0, shp[0], fmDepth[0] * lastOut[fmSlot[0]]);
@@ -528,69 +582,52 @@ void Voice::renderSample (const VoiceParams& p, const Expression& ex, float* lef
 
         L *= 0.5f;
         R *= 0.5f;
-        const bool mono = L == R;
-
-        float aL = 0.0f, aR = 0.0f;
-        if (runA)
-        {
-            if (mono)
-            {
-                aL = filters[0].process (driveA * L, cutoffA, resA, p.filterAMode) * compA;
-                filters[1] = filters[0];
-                aR = aL;
-            }
-            else
-            {
-                VoiceFilter::processPair (filters[0], filters[1], driveA * L, driveA * R, cutoffA, resA, p.filterAMode,
-                                          aL, aR);
-                aL *= compA;
-                aR *= compA;
-            }
-        }
-        float bL = 0.0f, bR = 0.0f;
-        if (runB)
-        {
-            if (mono)
-            {
-                bL = filters[2].process (driveB * (serial ? aL : L), cutoffB, resB, p.filterBMode) * compB;
-                filters[3] = filters[2];
-                bR = bL;
-            }
-            else
-            {
-                VoiceFilter::processPair (filters[2], filters[3], driveB * (serial ? aL : L),
-                                          driveB * (serial ? aR : R), cutoffB, resB, p.filterBMode, bL, bR);
-                bL *= compB;
-                bR *= compB;
-            }
-        }
-
-        if (serial)
-        {
-            outL[k] = bL;
-            outR[k] = bR;
-        }
-        else
-        {
-            outL[k] = (1.0f - blend) * aL + blend * bL;
-            outR[k] = (1.0f - blend) * aR + blend * bR;
-        }
+        const int at = j * oversampling + k;
+        chunk.in[0][at] = L;
+        chunk.in[1][at] = R;
+        chunk.mono[at] = L == R;
     }
 
     float amp = (p.velAmp * velocity + (1.0f - p.velAmp)) * eA * std::max (0.0f, m[dstAmp] + 1.0f);
     if (p.lfo1Dest == 3)
         amp *= 0.5f * lfo1Out + 1.0f;
 
-    const float yL = decimators[0].decimate (outL) * amp;
-    const float yR = decimators[1].decimate (outR) * amp;
+    chunk.amp[j] = amp;
 
-    // A voice that went unstable goes quiet rather than poisoning the mix.
-    if (!std::isfinite (yL) || !std::isfinite (yR))
+    chunk.rng[j] = rng;
+    chunk.noiseRng[j] = noiseRng;
+    chunk.driftCountdown[j] = drift.driftCountdown;
+    for (int i = 0; i < 2; ++i)
     {
-        silence();
-        return;
+        chunk.lfoRng[i][j] = lfos[i].rng;
+        chunk.lfoFade[i][j] = lfos[i].fadeGain;
     }
-    *left += yL;
-    *right += yR;
+}
+
+void Voice::renderFromFilters (float* left, float* right) noexcept
+{
+    for (int j = 0; j < chunk.active; ++j)
+    {
+        const float yL = decimators[0].decimate (chunk.out[0] + j * oversampling) * chunk.amp[j];
+        const float yR = decimators[1].decimate (chunk.out[1] + j * oversampling) * chunk.amp[j];
+
+        // A voice that went unstable goes quiet rather than poisoning the mix;
+        // what its silence leaves alone is as it was after this sample.
+        if (!std::isfinite (yL) || !std::isfinite (yR))
+        {
+            silence();
+            rng = chunk.rng[j];
+            noiseRng = chunk.noiseRng[j];
+            drift.driftCountdown = chunk.driftCountdown[j];
+            for (int i = 0; i < 2; ++i)
+            {
+                lfos[i].rng = chunk.lfoRng[i][j];
+                lfos[i].fadeGain = chunk.lfoFade[i][j];
+            }
+            return;
+        }
+        left[j] += yL;
+        right[j] += yR;
+    }
 }
 } // namespace ulka

@@ -15,7 +15,9 @@
 #include "engine/Lfo.h"
 #include "engine/Oscillator.h"
 #include "engine/SamplerPart.h"
+#include "engine/VoiceChunk.h"
 #include "engine/VoiceFilter.h"
+#include "engine/VoiceMemos.h"
 #include "engine/VoiceParams.h"
 #include "engine/ZoneSource.h"
 
@@ -78,6 +80,13 @@ public:
     // Adds one host-rate sample of the voice into *left and *right.
     void renderSample (const VoiceParams& p, const Expression& ex, float* left, float* right) noexcept;
 
+    // A chunk of numSamples (at most VoiceChunk::kMaxSamples) host samples in
+    // three stages: everything before the filters into the chunk, then the
+    // filters (runVoiceFilters, several voices at once), then the decimators
+    // and the amplifier, added into left and right.
+    void renderUpToFilters (const VoiceParams& p, const Expression& ex, int numSamples) noexcept;
+    void renderFromFilters (float* left, float* right) noexcept;
+
     // Every envelope that is not idle goes to release.
     void release() noexcept;
     // Silent and idle at once, every state cleared.
@@ -96,6 +105,22 @@ public:
         thirdEnvelope = 2
     };
 
+private:
+    // What stays fixed through one render call.
+    struct CallSetup
+    {
+        int32_t slots[kNumModSlots] = {}; // the matrix slots that count, in order
+        int32_t numSlots = 0;
+        bool matrixReads[16] = {}; // by source
+        float zoneGain[kNumOscillators] = {};
+        float octaveOffset[kNumOscillators] = {}; // drift, detune and octave
+        float sampleZoneGain = 0.0f;
+    };
+
+    void renderSampleUpToFilters (const VoiceParams& p, const Expression& ex, const CallSetup& setup, int j, float eF,
+                                  float eA, float e3) noexcept;
+
+public:
     uint32_t age = 0;
     int32_t track = -1;
     bool ownParams = false;
@@ -123,5 +148,7 @@ public:
     Lfo lfos[2];
     float lastOut[6] = {}; // oscillators 1 to 4, sub, noise
     SamplerPart sampler;
+    VoiceChunk chunk;
+    VoiceMemos memos;
 };
 } // namespace ulka

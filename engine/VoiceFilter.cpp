@@ -2,42 +2,27 @@
 
 #include <cmath>
 
+#include "engine/VoiceFilterDesign.h"
+
 namespace ulka
 {
-namespace
-{
-constexpr float kPi = 3.14159265358979323846f;
-constexpr float kCutoffUnit = 5882.0f;
-constexpr float kMinCutoffUnits = 0.00085714285f;
-constexpr float kMaxCutoffUnits = 3.0f;
-constexpr float kInputScale = 1.2058823f;
-constexpr float kLoopScale = 2.73f;
-constexpr float kMaxFeedback = 4.4f;
-constexpr float kBend = 0.004f;
+using namespace voicefilter;
 
-struct ModeSetup
+void VoiceFilter::followCutoff (float cutoffHz) noexcept
 {
-    bool highPass1;
-    bool highPass2;
-    float o; // feedback weight of stage 4
-    float f; // feedback weight of stage 2
-};
-
-inline ModeSetup setupFor (int mode) noexcept
-{
-    switch (mode)
+    // Written so that a value that is not a number lands on the lowest cutoff.
+    float units = cutoffHz / kCutoffUnit;
+    units = units > kMinCutoffUnits ? (units < kMaxCutoffUnits ? units : kMaxCutoffUnits) : kMinCutoffUnits;
+    float c = units * kCutoffUnit;
+    if (c > 0.49f * sampleRate)
+        c = 0.49f * sampleRate;
+    if (std::abs (c - lastCutoff) > lastCutoff * 0.001f)
     {
-    case 1:
-        return {true, true, 0.7704918f, 0.0f};
-    case 2:
-        return {true, false, 1.0f, 0.39166668f};
-    case 3:
-        return {true, true, 0.0f, 0.39166668f};
-    default:
-        return {false, false, 1.0f, 0.0f};
+        const float bigG = std::tan (kPi * c / sampleRate);
+        g = bigG / (1.0f + bigG);
+        lastCutoff = c;
     }
 }
-} // namespace
 
 void VoiceFilter::reset() noexcept
 {
@@ -56,24 +41,11 @@ inline void runLanes (VoiceFilter* const* f, const float* input, float cutoffHz,
 {
     const ModeSetup m = setupFor (mode);
 
-    // Written so that a value that is not a number lands on the lowest cutoff.
-    float units = cutoffHz / kCutoffUnit;
-    units = units > kMinCutoffUnits ? (units < kMaxCutoffUnits ? units : kMaxCutoffUnits) : kMinCutoffUnits;
-    const float cUnits = units * kCutoffUnit;
-
     float g[N], gt[N], st[N], yy[N], x[N];
     for (int n = 0; n < N; ++n)
     {
         VoiceFilter& v = *f[n];
-        float c = cUnits;
-        if (c > 0.49f * v.sampleRate)
-            c = 0.49f * v.sampleRate;
-        if (std::abs (c - v.lastCutoff) > v.lastCutoff * 0.001f)
-        {
-            const float bigG = std::tan (kPi * c / v.sampleRate);
-            v.g = bigG / (1.0f + bigG);
-            v.lastCutoff = c;
-        }
+        v.followCutoff (cutoffHz);
         g[n] = v.g;
 
         // Each stage's response to zero input and its gain for the chain input.
@@ -92,8 +64,7 @@ inline void runLanes (VoiceFilter* const* f, const float* input, float cutoffHz,
     }
 
     // Solve y + (k / 2.73) T(2.73 (gt y + st)) = x' by two Newton steps.
-    const float res = resonance > 0.0f ? (resonance < 1.0f ? resonance : 1.0f) : 0.0f;
-    const float k = kMaxFeedback * res;
+    const float k = feedbackFor (resonance);
     for (int step = 0; step < 2; ++step)
     {
         for (int n = 0; n < N; ++n)

@@ -17,6 +17,10 @@ struct VoiceFilter
     // Clears the states and forces a new coefficient.
     void reset() noexcept;
 
+    // Holds the cutoff to 5.04 .. 17646 Hz and below 0.49 of the sample rate,
+    // and recomputes the coefficient when it moved by more than 0.1 %.
+    void followCutoff (float cutoffHz) noexcept;
+
     // resonance 0..1; cutoffHz is held to 5.04 .. 17646 Hz and below 0.49 of
     // the sample rate. The coefficient is recomputed only when the cutoff
     // moves by more than 0.1 %.

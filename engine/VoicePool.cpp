@@ -1,6 +1,9 @@
 #include "engine/VoicePool.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "engine/VoiceFilterLanes.h"
 
 namespace ulka
 {
@@ -162,6 +165,8 @@ void VoicePool::render (float* left, float* right, int numSamples) noexcept
     if (numSamples <= 0)
         return;
     const Expression ex{pitchBend, modWheel, pressure};
+    Voice* playing[kNumVoices];
+    int numPlaying = 0;
     for (auto& v : voices)
     {
         if (!v.isSounding())
@@ -169,9 +174,26 @@ void VoicePool::render (float* left, float* right, int numSamples) noexcept
         if (shared.lfo1Sync)
             lockPhase (v.lfos[0], lfoPhase[0]);
         lockPhase (v.lfos[1], lfoPhase[1]);
-        const VoiceParams& p = effectiveParams (v);
-        for (int i = 0; i < numSamples; ++i)
-            v.renderSample (p, ex, left + i, right + i);
+        playing[numPlaying++] = &v;
+    }
+
+    // Chunk by chunk: each voice up to its filters, the filters of the voices
+    // still sounding together, then each voice's output in voice order (so
+    // every sample sums the voices in the same order as voice by voice).
+    for (int start = 0; start < numSamples && numPlaying > 0; start += VoiceChunk::kMaxSamples)
+    {
+        const int n = std::min (VoiceChunk::kMaxSamples, numSamples - start);
+        Voice* sounding[kNumVoices];
+        int numSounding = 0;
+        for (int i = 0; i < numPlaying; ++i)
+        {
+            playing[i]->renderUpToFilters (effectiveParams (*playing[i]), ex, n);
+            if (playing[i]->chunk.active > 0)
+                sounding[numSounding++] = playing[i];
+        }
+        runVoiceFilters (sounding, numSounding);
+        for (int i = 0; i < numSounding; ++i)
+            sounding[i]->renderFromFilters (left + start, right + start);
     }
     const float n = static_cast<float> (numSamples);
     lfoPhase[0] = fractionalPart (lfoPhase[0] + n * shared.lfo1Rate / sampleRate);

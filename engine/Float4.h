@@ -1,0 +1,172 @@
+#pragma once
+
+// Four floats worked on together: SSE2 on x86-64 (its floor), plain arrays
+// elsewhere. Every operation is the IEEE single-precision one, lane by lane,
+// so four lanes give bit for bit what four scalar runs of the same expression
+// give. Masks are lanes of all ones (true) or all zeros (false).
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+// ULKA_FLOAT4_SCALAR forces the plain version (to test it on x86-64).
+#if (defined(__SSE2__) || defined(_M_X64)) && !defined(ULKA_FLOAT4_SCALAR)
+#include <emmintrin.h>
+#define ULKA_FLOAT4_SSE2 1
+#else
+#define ULKA_FLOAT4_SSE2 0
+#endif
+
+namespace ulka
+{
+#if ULKA_FLOAT4_SSE2
+struct Float4
+{
+    __m128 v;
+
+    static Float4 load (const float* p) noexcept { return {_mm_loadu_ps (p)}; }
+    static Float4 broadcast (float x) noexcept { return {_mm_set1_ps (x)}; }
+    // From four floats just written one by one (a vector load of them would
+    // wait for the stores to land).
+    static Float4 gather (const float* p) noexcept { return {_mm_setr_ps (p[0], p[1], p[2], p[3])}; }
+    static Float4 zero() noexcept { return {_mm_setzero_ps()}; }
+    // A mask from four flags.
+    static Float4 mask (bool a, bool b, bool c, bool d) noexcept
+    {
+        return {_mm_castsi128_ps (_mm_set_epi32 (d ? -1 : 0, c ? -1 : 0, b ? -1 : 0, a ? -1 : 0))};
+    }
+    void store (float* p) const noexcept { _mm_storeu_ps (p, v); }
+};
+
+inline Float4 operator+ (Float4 a, Float4 b) noexcept
+{
+    return {_mm_add_ps (a.v, b.v)};
+}
+inline Float4 operator- (Float4 a, Float4 b) noexcept
+{
+    return {_mm_sub_ps (a.v, b.v)};
+}
+inline Float4 operator* (Float4 a, Float4 b) noexcept
+{
+    return {_mm_mul_ps (a.v, b.v)};
+}
+inline Float4 operator/ (Float4 a, Float4 b) noexcept
+{
+    return {_mm_div_ps (a.v, b.v)};
+}
+inline Float4 operator- (Float4 a) noexcept
+{
+    return {_mm_xor_ps (a.v, _mm_set1_ps (-0.0f))};
+}
+inline Float4 greaterThan (Float4 a, Float4 b) noexcept
+{
+    return {_mm_cmpgt_ps (a.v, b.v)};
+}
+inline Float4 lessThan (Float4 a, Float4 b) noexcept
+{
+    return {_mm_cmplt_ps (a.v, b.v)};
+}
+inline Float4 equal (Float4 a, Float4 b) noexcept
+{
+    return {_mm_cmpeq_ps (a.v, b.v)};
+}
+// Lanes of a where the mask is set, of b elsewhere.
+inline Float4 select (Float4 m, Float4 a, Float4 b) noexcept
+{
+    return {_mm_or_ps (_mm_and_ps (m.v, a.v), _mm_andnot_ps (m.v, b.v))};
+}
+inline bool anyLane (Float4 m) noexcept
+{
+    return _mm_movemask_ps (m.v) != 0;
+}
+inline Float4 absolute (Float4 a) noexcept
+{
+    return {_mm_andnot_ps (_mm_set1_ps (-0.0f), a.v)};
+}
+#else
+struct Float4
+{
+    float v[4];
+
+    static Float4 load (const float* p) noexcept { return {{p[0], p[1], p[2], p[3]}}; }
+    static Float4 broadcast (float x) noexcept { return {{x, x, x, x}}; }
+    static Float4 gather (const float* p) noexcept { return load (p); }
+    static Float4 zero() noexcept { return broadcast (0.0f); }
+    static Float4 mask (bool a, bool b, bool c, bool d) noexcept
+    {
+        return {{fromBits (a), fromBits (b), fromBits (c), fromBits (d)}};
+    }
+    void store (float* p) const noexcept
+    {
+        for (int i = 0; i < 4; ++i)
+            p[i] = v[i];
+    }
+
+    static float fromBits (bool on) noexcept
+    {
+        const uint32_t bits = on ? 0xFFFFFFFFu : 0u;
+        float f;
+        std::memcpy (&f, &bits, sizeof f);
+        return f;
+    }
+    static bool isSet (float f) noexcept
+    {
+        uint32_t bits;
+        std::memcpy (&bits, &f, sizeof bits);
+        return bits != 0u;
+    }
+};
+
+#define ULKA_FLOAT4_LANES(expr)                                                                                        \
+    Float4 r;                                                                                                          \
+    for (int i = 0; i < 4; ++i)                                                                                        \
+        r.v[i] = (expr);                                                                                               \
+    return r
+
+inline Float4 operator+ (Float4 a, Float4 b) noexcept
+{
+    ULKA_FLOAT4_LANES (a.v[i] + b.v[i]);
+}
+inline Float4 operator- (Float4 a, Float4 b) noexcept
+{
+    ULKA_FLOAT4_LANES (a.v[i] - b.v[i]);
+}
+inline Float4 operator* (Float4 a, Float4 b) noexcept
+{
+    ULKA_FLOAT4_LANES (a.v[i] * b.v[i]);
+}
+inline Float4 operator/ (Float4 a, Float4 b) noexcept
+{
+    ULKA_FLOAT4_LANES (a.v[i] / b.v[i]);
+}
+inline Float4 operator- (Float4 a) noexcept
+{
+    ULKA_FLOAT4_LANES (-a.v[i]);
+}
+inline Float4 greaterThan (Float4 a, Float4 b) noexcept
+{
+    ULKA_FLOAT4_LANES (Float4::fromBits (a.v[i] > b.v[i]));
+}
+inline Float4 lessThan (Float4 a, Float4 b) noexcept
+{
+    ULKA_FLOAT4_LANES (Float4::fromBits (a.v[i] < b.v[i]));
+}
+inline Float4 equal (Float4 a, Float4 b) noexcept
+{
+    ULKA_FLOAT4_LANES (Float4::fromBits (a.v[i] == b.v[i]));
+}
+inline Float4 select (Float4 m, Float4 a, Float4 b) noexcept
+{
+    ULKA_FLOAT4_LANES (Float4::isSet (m.v[i]) ? a.v[i] : b.v[i]);
+}
+inline bool anyLane (Float4 m) noexcept
+{
+    return Float4::isSet (m.v[0]) || Float4::isSet (m.v[1]) || Float4::isSet (m.v[2]) || Float4::isSet (m.v[3]);
+}
+inline Float4 absolute (Float4 a) noexcept
+{
+    ULKA_FLOAT4_LANES (std::fabs (a.v[i]));
+}
+#undef ULKA_FLOAT4_LANES
+#endif
+} // namespace ulka
