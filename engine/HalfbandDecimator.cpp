@@ -4,6 +4,8 @@
 #include <cmath>
 #include <iterator>
 
+#include "engine/Float4.h"
+
 namespace ulka
 {
 namespace
@@ -48,6 +50,65 @@ template <int Pairs> inline float runStage (float* ring, int32_t& index, const f
         out += (now[-delay - d] + now[-delay + d]) * coef[centre - d];
     }
     return out;
+}
+// The largest run a stage takes: 64 outputs from 128 inputs.
+constexpr int kMaxRunOutputs = 64;
+
+// runStage over `outputs` outputs in a row, four at a time. The history the
+// taps reach (the stage's last 4 * Pairs inputs) and the new inputs are split
+// into even and odd places: every output reads its centre tap from the even
+// ones and its tap pairs from the odd ones, each at consecutive places for
+// consecutive outputs. The new inputs then go to the ring as runStage would
+// have left them.
+template <int Pairs>
+void runStageRun (float* ring, int32_t& index, const float* coef, const float* in, int outputs, float* out) noexcept
+{
+    constexpr int history = 4 * Pairs;
+    constexpr int centre = 2 * Pairs - 1;
+    constexpr int size = 2 * Pairs + kMaxRunOutputs + 4;
+    float even[size];
+    float odd[size];
+    const float* const past = ring + index + kRingSize - history;
+    for (int k = 0; k < 2 * Pairs; ++k)
+    {
+        even[k] = past[2 * k];
+        odd[k] = past[2 * k + 1];
+    }
+    for (int m = 0; m < outputs; ++m)
+    {
+        even[2 * Pairs + m] = in[2 * m];
+        odd[2 * Pairs + m] = in[2 * m + 1];
+    }
+    const int rounded = (outputs + 3) & ~3;
+    for (int m = outputs; m < rounded; ++m)
+        even[2 * Pairs + m] = odd[2 * Pairs + m] = 0.0f;
+
+    for (int m = 0; m < rounded; m += 4)
+    {
+        Float4 sum = Float4::broadcast (0.5f) * Float4::load (even + Pairs + 1 + m);
+        for (int j = 0; j < Pairs; ++j)
+        {
+            const Float4 pair = Float4::load (odd + Pairs + m - j) + Float4::load (odd + Pairs + 1 + m + j);
+            sum = sum + pair * Float4::broadcast (coef[centre - (2 * j + 1)]);
+        }
+        if (m + 4 <= outputs)
+            sum.store (out + m);
+        else
+        {
+            float last[4];
+            sum.store (last);
+            for (int l = 0; m + l < outputs; ++l)
+                out[m + l] = last[l];
+        }
+    }
+
+    int i = index;
+    for (int t = 0; t < 2 * outputs; ++t)
+    {
+        ring[i] = ring[i + kRingSize] = in[t];
+        i = (i + 1) & kRingMask;
+    }
+    index = i;
 }
 } // namespace
 
@@ -103,5 +164,20 @@ float HalfbandDecimator::decimate (const float* sub) noexcept
     if (factor == 2)
         return process47 (sub[0], sub[1]);
     return sub[0];
+}
+
+void HalfbandDecimator::decimateRun (const float* sub, int count, float* out) noexcept
+{
+    const int n = std::clamp (count, 0, kMaxRunOutputs / 2);
+    if (factor == 4)
+    {
+        float half[kMaxRunOutputs];
+        runStageRun<6> (ring23, index23, coef23, sub, 2 * n, half);
+        runStageRun<12> (ring47, index47, coef47, half, n, out);
+    }
+    else if (factor == 2)
+        runStageRun<12> (ring47, index47, coef47, sub, n, out);
+    else
+        std::copy (sub, sub + n, out);
 }
 } // namespace ulka

@@ -37,5 +37,10 @@ struct HalfbandDecimator
     // sub[0]; factor 2 runs the 47-tap stage; factor 4 runs the 23-tap stage
     // on both pairs, then the 47-tap stage on its two outputs.
     float decimate (const float* sub) noexcept;
+
+    // decimate() on count host samples in a row (at most 32): sub holds
+    // count * factor inputs, out receives count outputs. The same sums as
+    // one call at a time, four outputs side by side.
+    void decimateRun (const float* sub, int count, float* out) noexcept;
 };
 } // namespace ulka

@@ -606,10 +606,15 @@ void Voice::renderSampleUpToFilters (const VoiceParams& p, const Expression& ex,
 
 void Voice::renderFromFilters (float* left, float* right) noexcept
 {
+    // A voice that goes silent below resets its decimators, so running them
+    // over the whole chunk first leaves the same state.
+    float decimated[2][VoiceChunk::kMaxSamples];
+    decimators[0].decimateRun (chunk.out[0], chunk.active, decimated[0]);
+    decimators[1].decimateRun (chunk.out[1], chunk.active, decimated[1]);
     for (int j = 0; j < chunk.active; ++j)
     {
-        const float yL = decimators[0].decimate (chunk.out[0] + j * oversampling) * chunk.amp[j];
-        const float yR = decimators[1].decimate (chunk.out[1] + j * oversampling) * chunk.amp[j];
+        const float yL = decimated[0][j] * chunk.amp[j];
+        const float yR = decimated[1][j] * chunk.amp[j];
 
         // A voice that went unstable goes quiet rather than poisoning the mix;
         // what its silence leaves alone is as it was after this sample.

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -141,5 +143,36 @@ TEST (HalfbandDecimator, ResetClearsTheHistories)
 
     d.reset (3); // not a factor: held to the ones there are
     EXPECT_EQ (d.factor, 2);
+}
+
+// A run of host samples gives the very floats of one call per sample, and
+// leaves the histories as those calls would, whatever the run lengths.
+TEST (HalfbandDecimator, RunsMatchOneCallPerSampleBitForBit)
+{
+    const int runLengths[] = {1, 3, 32, 7, 0, 4, 32, 5, 32, 2};
+    for (int factor : {1, 2, 4})
+    {
+        auto single = makeDecimator (factor);
+        auto runs = makeDecimator (factor);
+        uint32_t seed = 12345u;
+        for (int length : runLengths)
+        {
+            std::vector<float> sub ((size_t)(length * factor) + 1);
+            for (auto& x : sub)
+            {
+                seed = seed * 1664525u + 1013904223u;
+                x = (float)(int32_t)seed * 4.656612873e-10f;
+            }
+            std::vector<float> out ((size_t)length + 1, -7.0f);
+            runs.decimateRun (sub.data(), length, out.data());
+            for (int j = 0; j < length; ++j)
+            {
+                const float expected = single.decimate (sub.data() + j * factor);
+                ASSERT_EQ (std::memcmp (&expected, &out[(size_t)j], sizeof expected), 0)
+                    << "factor " << factor << " run " << length << " sample " << j;
+            }
+            EXPECT_EQ (out[(size_t)length], -7.0f) << "wrote past the run";
+        }
+    }
 }
 } // namespace
