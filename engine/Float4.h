@@ -83,6 +83,11 @@ inline Float4 absolute (Float4 a) noexcept
 {
     return {_mm_andnot_ps (_mm_set1_ps (-0.0f), a.v)};
 }
+// The floor of lanes from 0 up to 2^31 (where it is their whole part).
+inline Float4 floorNonNegative (Float4 a) noexcept
+{
+    return {_mm_cvtepi32_ps (_mm_cvttps_epi32 (a.v))};
+}
 #else
 struct Float4
 {
@@ -166,6 +171,10 @@ inline bool anyLane (Float4 m) noexcept
 inline Float4 absolute (Float4 a) noexcept
 {
     ULKA_FLOAT4_LANES (std::fabs (a.v[i]));
+}
+inline Float4 floorNonNegative (Float4 a) noexcept
+{
+    ULKA_FLOAT4_LANES (std::floor (a.v[i]));
 }
 #undef ULKA_FLOAT4_LANES
 #endif

@@ -1,5 +1,6 @@
 #include "engine/Oscillator.h"
 
+#include "engine/Float4.h"
 #include "engine/PolyBlep.h"
 #include "engine/WavetableBank.h"
 
@@ -17,6 +18,20 @@ constexpr float kStairs = 256.0f;
 inline bool inUnitRange (float p) noexcept
 {
     return p >= 0.0f && p < 1.0f;
+}
+// polyBlep on four phases, both of its sides worked out and the one that
+// applies kept.
+inline Float4 polyBlep4 (Float4 t, float dt) noexcept
+{
+    const Float4 d = Float4::broadcast (dt);
+    const Float4 one = Float4::broadcast (1.0f);
+    const Float4 two = Float4::broadcast (2.0f);
+    const Float4 x1 = t / d;
+    const Float4 rising = two * x1 - x1 * x1 - one;
+    const Float4 x2 = (t - one) / d;
+    const Float4 falling = x2 * x2 + two * x2 + one;
+    return select (lessThan (t, d), rising,
+                   select (greaterThan (t, Float4::broadcast (1.0f - dt)), falling, Float4::zero()));
 }
 } // namespace
 
@@ -101,5 +116,54 @@ float Oscillator::tick (float frequencyHz, int wave, float shape, float phaseMod
         wrapped = true;
     }
     return out;
+}
+
+void Oscillator::tickRun (float frequencyHz, int wave, float shape, int count, float* out) noexcept
+{
+    if (std::clamp (wave, 0, static_cast<int> (lastWavetable)) != saw)
+    {
+        for (int k = 0; k < count; ++k)
+            out[k] = tick (frequencyHz, wave, shape, 0.0f);
+        return;
+    }
+
+    const float dt = frequencyHz / sampleRate;
+    const float mdt = kStairs * dt;
+    const bool stairs = !(mdt > 0.45f);
+    for (int k = 0; k < count; k += 4)
+    {
+        // The phases in turn, as tick moves them on.
+        float phases[4] = {};
+        const int n = std::min (4, count - k);
+        for (int i = 0; i < n; ++i)
+        {
+            wrapped = false;
+            phases[i] = phase;
+            phase += dt;
+            if (!inUnitRange (phase))
+            {
+                phase -= std::floor (phase);
+                if (!inUnitRange (phase))
+                    phase = 0.0f;
+                wrapped = true;
+            }
+        }
+
+        const Float4 one = Float4::broadcast (1.0f);
+        const Float4 two = Float4::broadcast (2.0f);
+        const Float4 p = Float4::load (phases);
+        Float4 staircase = Float4::zero();
+        if (stairs)
+        {
+            const Float4 scaled = p * Float4::broadcast (kStairs);
+            const Float4 q = scaled - floorNonNegative (scaled);
+            staircase = two * q - one - polyBlep4 (q, mdt);
+        }
+        const Float4 y = two * p - one - polyBlep4 (p, dt) - staircase * Float4::broadcast (1.0f / kStairs);
+        float ys[4];
+        y.store (ys);
+        for (int i = 0; i < n; ++i)
+            out[k + i] = ys[i];
+    }
 }
 } // namespace ulka

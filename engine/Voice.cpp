@@ -531,20 +531,50 @@ void Voice::renderSampleUpToFilters (const VoiceParams& p, const Expression& ex,
     const bool samplePlays = sampler.playing;
     const float sampleBandwidth = p.sampleBandwidth;
 
+    // Without FM or sync between them the oscillators do not meet until the
+    // mix: each runs through its sub-samples on its own (its phase
+    // modulation, a zero times a last output, changes nothing).
+    bool alone = !(sync2 && run[0]) && !(sync4 && run[2]);
+    for (int i = 0; i < kNumOscillators; ++i)
+        alone = alone && !(run[i] && fmDepth[i] != 0.0f);
+    float oscOut[kNumOscillators][4] = {};
+    if (alone)
+    {
+        const int waves[kNumOscillators] = {wave0, wave1, wave2, wave3};
+        for (int i = 0; i < kNumOscillators; ++i)
+        {
+            if (!run[i])
+                continue;
+            oscillators[i].tickRun (freq[i], waves[i], shp[i], oversampling, oscOut[i]);
+            lastOut[i] = oscOut[i][oversampling - 1];
+        }
+    }
+
     for (int k = 0; k < oversampling; ++k)
     {
-        const float o1 = !run[0] ? 0.0f : oscillators[0].tick (freq[0], wave0, shp[0], fmDepth[0] * lastOut[fmSlot[0]]);
-        lastOut[0] = o1;
-        if (sync2 && oscillators[0].wrapped)
-            oscillators[1].phase = 0.0f;
-        const float o2 = !run[1] ? 0.0f : oscillators[1].tick (freq[1], wave1, shp[1], fmDepth[1] * lastOut[fmSlot[1]]);
-        lastOut[1] = o2;
-        const float o3 = !run[2] ? 0.0f : oscillators[2].tick (freq[2], wave2, shp[2], fmDepth[2] * lastOut[fmSlot[2]]);
-        lastOut[2] = o3;
-        if (sync4 && oscillators[2].wrapped)
-            oscillators[3].phase = 0.0f;
-        const float o4 = !run[3] ? 0.0f : oscillators[3].tick (freq[3], wave3, shp[3], fmDepth[3] * lastOut[fmSlot[3]]);
-        lastOut[3] = o4;
+        float o1, o2, o3, o4;
+        if (alone)
+        {
+            o1 = oscOut[0][k];
+            o2 = oscOut[1][k];
+            o3 = oscOut[2][k];
+            o4 = oscOut[3][k];
+        }
+        else
+        {
+            o1 = !run[0] ? 0.0f : oscillators[0].tick (freq[0], wave0, shp[0], fmDepth[0] * lastOut[fmSlot[0]]);
+            lastOut[0] = o1;
+            if (sync2 && oscillators[0].wrapped)
+                oscillators[1].phase = 0.0f;
+            o2 = !run[1] ? 0.0f : oscillators[1].tick (freq[1], wave1, shp[1], fmDepth[1] * lastOut[fmSlot[1]]);
+            lastOut[1] = o2;
+            o3 = !run[2] ? 0.0f : oscillators[2].tick (freq[2], wave2, shp[2], fmDepth[2] * lastOut[fmSlot[2]]);
+            lastOut[2] = o3;
+            if (sync4 && oscillators[2].wrapped)
+                oscillators[3].phase = 0.0f;
+            o4 = !run[3] ? 0.0f : oscillators[3].tick (freq[3], wave3, shp[3], fmDepth[3] * lastOut[fmSlot[3]]);
+            lastOut[3] = o4;
+        }
 
         float L = o1 * gainL[0] + o2 * gainL[1] + o3 * gainL[2] + o4 * gainL[3];
         float R = o1 * gainR[0] + o2 * gainR[1] + o3 * gainR[2] + o4 * gainR[3];

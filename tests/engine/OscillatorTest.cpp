@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -259,5 +260,35 @@ TEST (PolyBlep, CorrectsOnlyWithinOneStepOfTheEdge)
     EXPECT_FLOAT_EQ (ulka::polyBlep (0.0f, 0.01f), -1.0f);
     EXPECT_NEAR (ulka::polyBlep (0.999999f, 0.01f), 1.0f, 1e-3f);
     EXPECT_EQ (ulka::bandLimitedSaw (0.3f, 0.002f, 256.0f), 0.0f); // 256 x 0.002 > 0.45
+}
+
+// Runs of sub-samples give the floats, phases and wrap flags of one tick per
+// sub-sample, for low notes (full staircase), high ones (none) and the edge.
+TEST (Oscillator, RunsMatchSingleTicksBitForBit)
+{
+    ulka::WavetableBank::prepare();
+    const float frequencies[] = {27.5f, 440.0f, 337.5f, 3000.0f, 47000.0f};
+    const int waves[] = {Oscillator::saw, Oscillator::pulse, Oscillator::sine, Oscillator::firstWavetable, -3, 12};
+    for (int wave : waves)
+        for (float hz : frequencies)
+            for (int count : {1, 2, 4})
+            {
+                Oscillator single, runs;
+                single.sampleRate = runs.sampleRate = 192000.0f;
+                single.phase = runs.phase = 0.37f;
+                for (int call = 0; call < 500; ++call)
+                {
+                    float out[4];
+                    runs.tickRun (hz, wave, 0.4f, count, out);
+                    for (int k = 0; k < count; ++k)
+                    {
+                        const float expected = single.tick (hz, wave, 0.4f, 0.0f);
+                        ASSERT_EQ (std::memcmp (&expected, &out[k], sizeof expected), 0)
+                            << "wave " << wave << " at " << hz << " Hz, call " << call << " sub-sample " << k;
+                    }
+                    ASSERT_EQ (single.phase, runs.phase);
+                    ASSERT_EQ (single.wrapped, runs.wrapped);
+                }
+            }
 }
 } // namespace
