@@ -120,7 +120,8 @@ float Oscillator::tick (float frequencyHz, int wave, float shape, float phaseMod
 
 void Oscillator::tickRun (float frequencyHz, int wave, float shape, int count, float* out) noexcept
 {
-    if (std::clamp (wave, 0, static_cast<int> (lastWavetable)) != saw)
+    // Fewer than four sub-samples would leave lanes idle: one tick each then.
+    if (count < 4 || std::clamp (wave, 0, static_cast<int> (lastWavetable)) != saw)
     {
         for (int k = 0; k < count; ++k)
             out[k] = tick (frequencyHz, wave, shape, 0.0f);

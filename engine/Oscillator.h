@@ -29,7 +29,8 @@ struct Oscillator
     float tick (float frequencyHz, int wave, float shape, float phaseMod) noexcept;
 
     // count calls of tick without phase modulation into out; the saw works
-    // on four calls' phases at once, with the same sums per call.
+    // on four calls' phases at once (runs of four or more), with the same
+    // sums per call.
     void tickRun (float frequencyHz, int wave, float shape, int count, float* out) noexcept;
 
     // Width of the pulse for a shape: 0.05 to 0.95 in steps of 1/256.
