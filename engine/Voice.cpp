@@ -263,6 +263,11 @@ void Voice::renderUpToFilters (const VoiceParams& p, const Expression& ex, int n
     }
     if (p.sampleOn && sampler.sample != nullptr)
         setup.sampleZoneGain = sampler.zoneGain();
+    if (setup.numSlots == 0)
+    {
+        workOutMix (p, kNoModulation, setup, setup.mix);
+        setup.mixHeld = true;
+    }
     chunk.active = 0;
     chunk.mode[0] = p.filterAMode;
     chunk.mode[1] = p.filterBMode;
@@ -279,6 +284,83 @@ void Voice::renderUpToFilters (const VoiceParams& p, const Expression& ex, int n
             continue;
         renderSampleUpToFilters (p, ex, setup, j, eF, eA, e3);
         chunk.active = j + 1;
+    }
+}
+
+void Voice::workOutMix (const VoiceParams& p, const float* m, const CallSetup& setup, MixSettings& mix) noexcept
+{
+    const float voicePan = std::clamp (spreadSide * p.spread + p.pan + m[dstPan], -1.0f, 1.0f);
+    mix.voicePan = voicePan;
+
+    bool fmUsesSub = false, fmUsesNoise = false;
+    for (int i = 0; i < kNumOscillators; ++i)
+    {
+        const OscParams& op = p.osc[i];
+        const float fm = std::clamp (m[dstFmOsc1 + i] + op.fmAmount, 0.0f, 1.0f);
+        mix.fmDepth[i] = fm * fm;
+        mix.fmSlot[i] = fmInputSlot (i, op.fmSource);
+        fmUsesSub = fmUsesSub || op.fmSource == 5;
+        fmUsesNoise = fmUsesNoise || op.fmSource == 6;
+
+        const float level = op.on ? std::max (0.0f, m[dstLevelOsc1 + i] + op.level) * setup.zoneGain[i] : 0.0f;
+        mix.gainL[i] = mix.gainR[i] = 0.0f;
+        if (level > 0.0f)
+        {
+            const auto g = memos.oscillatorPan[i](voicePan, std::clamp (m[dstPanOsc1 + i] + op.pan, -1.0f, 1.0f));
+            mix.gainL[i] = level * g.left;
+            mix.gainR[i] = level * g.right;
+        }
+        mix.shapeBase[i] = p.analogue * drift.shapeDrift[i] + 0.5f * m[dstShapeAll] + op.shape;
+    }
+
+    // Sub and H1.
+    const bool subHeard = p.subOn || p.h1On;
+    mix.subL = mix.subR = mix.subGain = mix.h1Gain = 0.0f;
+    if (subHeard)
+    {
+        const auto g = memos.subPan (voicePan, std::clamp (m[dstPanSub] + p.subPan, -1.0f, 1.0f));
+        mix.subL = g.left;
+        mix.subR = g.right;
+        mix.subGain = p.subOn ? std::max (0.0f, m[dstSubLevel] + p.subLevel) : 0.0f;
+        mix.h1Gain = p.h1On ? std::max (0.0f, m[dstH1Level] + p.h1Level) : 0.0f;
+    }
+    mix.runSub = subHeard || fmUsesSub;
+
+    // Noise.
+    mix.noiseL = mix.noiseR = 0.0f;
+    if (p.noiseOn)
+    {
+        const float gain = std::max (0.0f, m[dstNoiseLevel] + p.noiseLevel);
+        const auto g = memos.noisePan (voicePan, std::clamp (m[dstPanNoise] + p.noisePan, -1.0f, 1.0f));
+        mix.noiseL = gain * g.left;
+        mix.noiseR = gain * g.right;
+    }
+    mix.runNoise = p.noiseOn || fmUsesNoise;
+
+    // Filter settings; a filter whose output the blend drops entirely is not run.
+    mix.resonance[0] = std::clamp (m[dstResA] + p.filterARes, 0.0f, 1.0f);
+    mix.resonance[1] = std::clamp (m[dstResB] + p.filterBRes, 0.0f, 1.0f);
+    mix.drive[0] = std::max (0.0f, m[dstDriveA] + 1.0f) * p.filterADrive;
+    mix.drive[1] = std::max (0.0f, m[dstDriveB] + 1.0f) * p.filterBDrive;
+    mix.makeUp[0] = memos.makeUp[0](mix.drive[0], p.filterALevel);
+    mix.makeUp[1] = memos.makeUp[1](mix.drive[1], p.filterBLevel);
+    mix.blend = std::clamp (m[dstBlend] + p.blend, 0.0f, 1.0f);
+    mix.runFilter[0] = p.serial || mix.blend < 1.0f;
+    mix.runFilter[1] = p.serial || mix.blend > 0.0f;
+
+    // Only oscillators that are heard, feed a running oscillator's FM or reset
+    // a running one by sync are run; the others stand still (as the sub and
+    // the noise do when nothing uses them).
+    bool* run = mix.run;
+    for (int i = 0; i < kNumOscillators; ++i)
+        run[i] = mix.gainL[i] != 0.0f || mix.gainR[i] != 0.0f;
+    for (int pass = 0; pass < kNumOscillators; ++pass)
+    {
+        for (int i = 0; i < kNumOscillators; ++i)
+            if (run[i] && mix.fmDepth[i] > 0.0f && mix.fmSlot[i] < kNumOscillators)
+                run[mix.fmSlot[i]] = true;
+        run[0] = run[0] || (p.osc[1].sync && run[1]);
+        run[2] = run[2] || (p.osc[3].sync && run[3]);
     }
 }
 
@@ -392,62 +474,27 @@ void Voice::renderSampleUpToFilters (const VoiceParams& p, const Expression& ex,
     const float rate = sampleRate * static_cast<float> (oversampling);
     const float maxHz = 0.5f * rate;
 
-    const float voicePan = std::clamp (spreadSide * p.spread + p.pan + m[dstPan], -1.0f, 1.0f);
-
-    float freq[kNumOscillators], shp[kNumOscillators], fmDepth[kNumOscillators];
-    float gainL[kNumOscillators], gainR[kNumOscillators];
-    int fmSlot[kNumOscillators];
-    bool fmUsesSub = false, fmUsesNoise = false;
-    for (int i = 0; i < kNumOscillators; ++i)
-    {
-        const OscParams& op = p.osc[i];
-        const float fm = std::clamp (m[dstFmOsc1 + i] + op.fmAmount, 0.0f, 1.0f);
-        fmDepth[i] = fm * fm;
-        fmSlot[i] = fmInputSlot (i, op.fmSource);
-        fmUsesSub = fmUsesSub || op.fmSource == 5;
-        fmUsesNoise = fmUsesNoise || op.fmSource == 6;
-
-        const float level = op.on ? std::max (0.0f, m[dstLevelOsc1 + i] + op.level) * setup.zoneGain[i] : 0.0f;
-        gainL[i] = gainR[i] = 0.0f;
-        if (level > 0.0f)
-        {
-            const auto g = memos.oscillatorPan[i](voicePan, std::clamp (m[dstPanOsc1 + i] + op.pan, -1.0f, 1.0f));
-            gainL[i] = level * g.left;
-            gainR[i] = level * g.right;
-        }
-    }
-
-    // Sub and H1.
-    const bool subHeard = p.subOn || p.h1On;
-    float subL = 0.0f, subR = 0.0f, subGain = 0.0f, h1Gain = 0.0f;
-    if (subHeard)
-    {
-        const auto g = memos.subPan (voicePan, std::clamp (m[dstPanSub] + p.subPan, -1.0f, 1.0f));
-        subL = g.left;
-        subR = g.right;
-        subGain = p.subOn ? std::max (0.0f, m[dstSubLevel] + p.subLevel) : 0.0f;
-        h1Gain = p.h1On ? std::max (0.0f, m[dstH1Level] + p.h1Level) : 0.0f;
-    }
-    const bool runSub = subHeard || fmUsesSub;
+    // The mix and filter settings: the call's own without a matrix slot.
+    MixSettings ownMix;
+    if (!setup.mixHeld)
+        workOutMix (p, m, setup, ownMix);
+    const MixSettings& mix = setup.mixHeld ? setup.mix : ownMix;
+    const bool* run = mix.run;
+    const float* gainL = mix.gainL;
+    const float* gainR = mix.gainR;
+    const float* fmDepth = mix.fmDepth;
+    const int32_t* fmSlot = mix.fmSlot;
+    const bool runSub = mix.runSub, runNoise = mix.runNoise;
+    const float subL = mix.subL, subR = mix.subR, subGain = mix.subGain, h1Gain = mix.h1Gain;
+    const float noiseL = mix.noiseL, noiseR = mix.noiseR;
     const float subInc = baseHz / ((p.subOctave >= 2 ? 4.0f : 2.0f) * subRate);
-
-    // Noise.
-    float noiseL = 0.0f, noiseR = 0.0f;
-    if (p.noiseOn)
-    {
-        const float gain = std::max (0.0f, m[dstNoiseLevel] + p.noiseLevel);
-        const auto g = memos.noisePan (voicePan, std::clamp (m[dstPanNoise] + p.noisePan, -1.0f, 1.0f));
-        noiseL = gain * g.left;
-        noiseR = gain * g.right;
-    }
-    const bool runNoise = p.noiseOn || fmUsesNoise;
 
     // Sample.
     float smpL = 0.0f, smpR = 0.0f, smpStep = 0.0f;
     if (p.sampleOn && sampler.sample != nullptr)
     {
         const float gain = setup.sampleZoneGain * p.sampleLevel;
-        const auto g = memos.samplePan (voicePan, std::clamp (sampler.zone.pan + p.samplePan, -1.0f, 1.0f));
+        const auto g = memos.samplePan (mix.voicePan, std::clamp (sampler.zone.pan + p.samplePan, -1.0f, 1.0f));
         smpL = gain * g.left;
         smpR = gain * g.right;
         smpStep = sampler.sourceStep (baseHz, p.sampleKeyTrack, oversampling, sampleRate);
@@ -466,38 +513,17 @@ void Voice::renderSampleUpToFilters (const VoiceParams& p, const Expression& ex,
                                  -kMaxCutoffOctaves, kMaxCutoffOctaves);
     const float cutoffA = memos.cutoff[0](xA) * p.filterACutoff * (p.analogue * drift.cutoffDrift[0] + 1.0f);
     const float cutoffB = memos.cutoff[1](xB) * p.filterBCutoff * (p.analogue * drift.cutoffDrift[1] + 1.0f);
-    const float resA = std::clamp (m[dstResA] + p.filterARes, 0.0f, 1.0f);
-    const float resB = std::clamp (m[dstResB] + p.filterBRes, 0.0f, 1.0f);
-    const float driveA = std::max (0.0f, m[dstDriveA] + 1.0f) * p.filterADrive;
-    const float driveB = std::max (0.0f, m[dstDriveB] + 1.0f) * p.filterBDrive;
-    const float compA = memos.makeUp[0](driveA, p.filterALevel);
-    const float compB = memos.makeUp[1](driveB, p.filterBLevel);
-    const float blend = std::clamp (m[dstBlend] + p.blend, 0.0f, 1.0f);
-    const bool serial = p.serial;
     chunk.cutoff[0][j] = cutoffA;
     chunk.cutoff[1][j] = cutoffB;
-    chunk.resonance[0][j] = resA;
-    chunk.resonance[1][j] = resB;
-    chunk.drive[0][j] = driveA;
-    chunk.drive[1][j] = driveB;
-    chunk.makeUp[0][j] = compA;
-    chunk.makeUp[1][j] = compB;
-    chunk.blend[j] = blend;
-
-    // Only oscillators that are heard, feed a running oscillator's FM or reset
-    // a running one by sync are run; the others stand still (as the sub and
-    // the noise do when nothing uses them).
-    bool run[kNumOscillators];
-    for (int i = 0; i < kNumOscillators; ++i)
-        run[i] = gainL[i] != 0.0f || gainR[i] != 0.0f;
-    for (int pass = 0; pass < kNumOscillators; ++pass)
+    for (int f = 0; f < 2; ++f)
     {
-        for (int i = 0; i < kNumOscillators; ++i)
-            if (run[i] && fmDepth[i] > 0.0f && fmSlot[i] < kNumOscillators)
-                run[fmSlot[i]] = true;
-        run[0] = run[0] || (p.osc[1].sync && run[1]);
-        run[2] = run[2] || (p.osc[3].sync && run[3]);
+        chunk.resonance[f][j] = mix.resonance[f];
+        chunk.drive[f][j] = mix.drive[f];
+        chunk.makeUp[f][j] = mix.makeUp[f];
+        chunk.run[f][j] = mix.runFilter[f];
     }
+    chunk.blend[j] = mix.blend;
+
     for (int i = 0; i < kNumOscillators; ++i)
     {
         if (!run[i])
@@ -507,6 +533,7 @@ void Voice::renderSampleUpToFilters (const VoiceParams& p, const Expression& ex,
         }
     }
 
+    float freq[kNumOscillators], shp[kNumOscillators];
     for (int i = 0; i < kNumOscillators; ++i)
     {
         freq[i] = shp[i] = 0.0f;
@@ -516,15 +543,11 @@ void Voice::renderSampleUpToFilters (const VoiceParams& p, const Expression& ex,
         const float octaves = std::clamp (setup.octaveOffset[i] + 2.0f * m[dstPitchOsc1 + i], -kMaxOscillatorOctaves,
                                           kMaxOscillatorOctaves);
         freq[i] = std::min (baseHz * op.ratio * memos.oscillator[i](octaves), maxHz);
-        float shape = p.analogue * drift.shapeDrift[i] + 0.5f * m[dstShapeAll] + op.shape;
+        float shape = mix.shapeBase[i];
         if (p.lfo1Dest == 1)
             shape += 0.5f * lfo1Out;
         shp[i] = std::clamp (shape, 0.0f, 1.0f);
     }
-
-    // A filter whose output the blend drops entirely is not run.
-    chunk.run[0][j] = serial || blend < 1.0f;
-    chunk.run[1][j] = serial || blend > 0.0f;
 
     const int wave0 = p.osc[0].wave, wave1 = p.osc[1].wave, wave2 = p.osc[2].wave, wave3 = p.osc[3].wave;
     const bool sync2 = p.osc[1].sync, sync4 = p.osc[3].sync;

@@ -106,6 +106,25 @@ public:
     };
 
 private:
+    // The mix and filter settings that follow from the matrix outputs and the
+    // sound alone (no signal of the sample): worked out once per call when
+    // no matrix slot counts, else per sample.
+    struct MixSettings
+    {
+        float gainL[kNumOscillators] = {}, gainR[kNumOscillators] = {};
+        float fmDepth[kNumOscillators] = {};
+        int32_t fmSlot[kNumOscillators] = {};
+        bool run[kNumOscillators] = {}; // heard, feeding a heard one's FM, or syncing
+        float shapeBase[kNumOscillators] = {};
+        bool runSub = false, runNoise = false;
+        float subL = 0.0f, subR = 0.0f, subGain = 0.0f, h1Gain = 0.0f;
+        float noiseL = 0.0f, noiseR = 0.0f;
+        float voicePan = 0.0f;
+        float resonance[2] = {}, drive[2] = {}, makeUp[2] = {};
+        float blend = 0.0f;
+        bool runFilter[2] = {};
+    };
+
     // What stays fixed through one render call.
     struct CallSetup
     {
@@ -115,7 +134,11 @@ private:
         float zoneGain[kNumOscillators] = {};
         float octaveOffset[kNumOscillators] = {}; // drift, detune and octave
         float sampleZoneGain = 0.0f;
+        bool mixHeld = false; // no slot counts: mix holds the whole call's settings
+        MixSettings mix;
     };
+
+    void workOutMix (const VoiceParams& p, const float* m, const CallSetup& setup, MixSettings& mix) noexcept;
 
     void renderSampleUpToFilters (const VoiceParams& p, const Expression& ex, const CallSetup& setup, int j, float eF,
                                   float eA, float e3) noexcept;
