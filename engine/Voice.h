@@ -108,21 +108,22 @@ public:
 private:
     // The mix and filter settings that follow from the matrix outputs and the
     // sound alone (no signal of the sample): worked out once per call when
-    // no matrix slot counts, else per sample.
+    // no matrix slot counts, else per sample. No member starts set: a
+    // sample's own copy costs no clearing before it is worked out.
     struct MixSettings
     {
-        float gainL[kNumOscillators] = {}, gainR[kNumOscillators] = {};
-        float fmDepth[kNumOscillators] = {};
-        int32_t fmSlot[kNumOscillators] = {};
-        bool run[kNumOscillators] = {}; // heard, feeding a heard one's FM, or syncing
-        float shapeBase[kNumOscillators] = {};
-        bool runSub = false, runNoise = false;
-        float subL = 0.0f, subR = 0.0f, subGain = 0.0f, h1Gain = 0.0f;
-        float noiseL = 0.0f, noiseR = 0.0f;
-        float voicePan = 0.0f;
-        float resonance[2] = {}, drive[2] = {}, makeUp[2] = {};
-        float blend = 0.0f;
-        bool runFilter[2] = {};
+        float gainL[kNumOscillators], gainR[kNumOscillators];
+        float fmDepth[kNumOscillators];
+        int32_t fmSlot[kNumOscillators];
+        bool run[kNumOscillators]; // heard, feeding a heard one's FM, or syncing
+        float shapeBase[kNumOscillators];
+        bool runSub, runNoise;
+        float subL, subR, subGain, h1Gain;
+        float noiseL, noiseR;
+        float voicePan;
+        float resonance[2], drive[2], makeUp[2];
+        float blend;
+        bool runFilter[2];
     };
 
     // What stays fixed through one render call.
