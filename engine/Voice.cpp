@@ -263,6 +263,8 @@ void Voice::renderUpToFilters (const VoiceParams& p, const Expression& ex, int n
     }
     if (p.sampleOn && sampler.sample != nullptr)
         setup.sampleZoneGain = sampler.zoneGain();
+    setup.key = static_cast<float> (note - 60) / 12.0f;
+    setup.rate = sampleRate * static_cast<float> (oversampling);
     if (setup.numSlots == 0)
     {
         workOutMix (p, kNoModulation, setup, setup.mix);
@@ -375,7 +377,7 @@ void Voice::renderSampleUpToFilters (const VoiceParams& p, const Expression& ex,
         drift.driftTarget = 3.0f * nextXorshift (rng);
     }
     const float driftPitch = drift.driftValue * p.analogue / 100.0f;
-    const float key = static_cast<float> (note - 60) / 12.0f;
+    const float key = setup.key;
 
     // LFOs, with last sample's rate and depth modulation.
     const float rate1 =
@@ -471,7 +473,7 @@ void Voice::renderSampleUpToFilters (const VoiceParams& p, const Expression& ex,
     const float semitones =
         std::clamp (static_cast<float> (note - 69) + pitch + glideOffset, -kMaxSemitonesFromA4, kMaxSemitonesFromA4);
     const float baseHz = 440.0f * memos.pitch (semitones / 12.0f);
-    const float rate = sampleRate * static_cast<float> (oversampling);
+    const float rate = setup.rate;
     const float maxHz = 0.5f * rate;
 
     // The mix and filter settings: the call's own without a matrix slot.

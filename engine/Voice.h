@@ -135,6 +135,8 @@ private:
         float zoneGain[kNumOscillators] = {};
         float octaveOffset[kNumOscillators] = {}; // drift, detune and octave
         float sampleZoneGain = 0.0f;
+        float key = 0.0f;     // octaves from middle C
+        float rate = 0.0f;    // the oversampled rate
         bool mixHeld = false; // no slot counts: mix holds the whole call's settings
         MixSettings mix;
     };
