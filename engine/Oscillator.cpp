@@ -120,8 +120,7 @@ float Oscillator::tick (float frequencyHz, int wave, float shape, float phaseMod
 
 void Oscillator::tickRun (float frequencyHz, int wave, float shape, int count, float* out) noexcept
 {
-    // Fewer than four sub-samples would leave lanes idle: one tick each then.
-    if (count < 4 || std::clamp (wave, 0, static_cast<int> (lastWavetable)) != saw)
+    if (std::clamp (wave, 0, static_cast<int> (lastWavetable)) != saw)
     {
         for (int k = 0; k < count; ++k)
             out[k] = tick (frequencyHz, wave, shape, 0.0f);
@@ -129,6 +128,27 @@ void Oscillator::tickRun (float frequencyHz, int wave, float shape, int count, f
     }
 
     const float dt = frequencyHz / sampleRate;
+    // Fewer than four sub-samples would leave lanes idle: tick's saw one
+    // sub-sample at a time then.
+    if (count < 4)
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            wrapped = false;
+            const float p = phase;
+            out[k] = 2.0f * p - 1.0f - polyBlep (p, dt) - bandLimitedSaw (p, dt, kStairs) * (1.0f / kStairs);
+            phase += dt;
+            if (!inUnitRange (phase))
+            {
+                phase -= std::floor (phase);
+                if (!inUnitRange (phase))
+                    phase = 0.0f;
+                wrapped = true;
+            }
+        }
+        return;
+    }
+
     const float mdt = kStairs * dt;
     const bool stairs = !(mdt > 0.45f);
     for (int k = 0; k < count; k += 4)
