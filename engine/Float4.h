@@ -29,6 +29,8 @@ struct Float4
     // From four floats just written one by one (a vector load of them would
     // wait for the stores to land).
     static Float4 gather (const float* p) noexcept { return {_mm_setr_ps (p[0], p[1], p[2], p[3])}; }
+    // From four values held apart (in registers or in four places).
+    static Float4 set (float a, float b, float c, float d) noexcept { return {_mm_setr_ps (a, b, c, d)}; }
     static Float4 zero() noexcept { return {_mm_setzero_ps()}; }
     // A mask from four flags.
     static Float4 mask (bool a, bool b, bool c, bool d) noexcept
@@ -96,6 +98,7 @@ struct Float4
     static Float4 load (const float* p) noexcept { return {{p[0], p[1], p[2], p[3]}}; }
     static Float4 broadcast (float x) noexcept { return {{x, x, x, x}}; }
     static Float4 gather (const float* p) noexcept { return load (p); }
+    static Float4 set (float a, float b, float c, float d) noexcept { return {{a, b, c, d}}; }
     static Float4 zero() noexcept { return broadcast (0.0f); }
     static Float4 mask (bool a, bool b, bool c, bool d) noexcept
     {

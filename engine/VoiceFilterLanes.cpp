@@ -261,6 +261,21 @@ struct Group
     // Oversampled sample `at` (of host sample j): its inputs.
     void gather (int j, int at) noexcept
     {
+        // A full group of sounding voices: the inputs go straight into the
+        // lanes (through memory the vector load waits for four stores).
+        if (count == kLanes && j < voices[0]->chunk.active && j < voices[1]->chunk.active &&
+            j < voices[2]->chunk.active && j < voices[3]->chunk.active)
+        {
+            const VoiceChunk &c0 = voices[0]->chunk, &c1 = voices[1]->chunk, &c2 = voices[2]->chunk,
+                             &c3 = voices[3]->chunk;
+            in[0] = Float4::set (c0.in[0][at], c1.in[0][at], c2.in[0][at], c3.in[0][at]);
+            in[1] = Float4::set (c0.in[1][at], c1.in[1][at], c2.in[1][at], c3.in[1][at]);
+            const bool m0 = c0.mono[at], m1 = c1.mono[at], m2 = c2.mono[at], m3 = c3.mono[at];
+            allMono = m0 && m1 && m2 && m3;
+            anyMono = m0 || m1 || m2 || m3;
+            mono = anyMono ? Float4::mask (m0, m1, m2, m3) : Float4::zero();
+            return;
+        }
         float inValues[2][kLanes] = {};
         bool monoFlags[kLanes] = {};
         allMono = true;
