@@ -220,6 +220,12 @@ struct Group
     // cutoff once, as the first oversampled sample would.
     void startSample (int j) noexcept
     {
+        if (count == kLanes && j < voices[0]->chunk.active && j < voices[1]->chunk.active &&
+            j < voices[2]->chunk.active && j < voices[3]->chunk.active)
+        {
+            startFullSample (j);
+            return;
+        }
         bool runs[2][kLanes] = {};
         float blendValues[kLanes] = {};
         for (int i = 0; i < 2; ++i)
@@ -256,6 +262,38 @@ struct Group
             if (j < voices[n]->chunk.active)
                 blendValues[n] = voices[n]->chunk.blend[j];
         blend = Float4::gather (blendValues);
+    }
+
+    // startSample for a full group of sounding voices: the settings go
+    // straight into the lanes (through memory the vector loads wait for the
+    // stores), each lane as startSample gives it.
+    void startFullSample (int j) noexcept
+    {
+        const VoiceChunk* ch[kLanes] = {&voices[0]->chunk, &voices[1]->chunk, &voices[2]->chunk, &voices[3]->chunk};
+        for (int i = 0; i < 2; ++i)
+        {
+            const bool r0 = ch[0]->run[i][j], r1 = ch[1]->run[i][j], r2 = ch[2]->run[i][j], r3 = ch[3]->run[i][j];
+            any[i] = r0 || r1 || r2 || r3;
+            allRun[i] = r0 && r1 && r2 && r3;
+            run[i] = Float4::mask (r0, r1, r2, r3);
+            const auto lanesOf = [&] (float (VoiceChunk::*values)[2][VoiceChunk::kMaxSamples])
+            {
+                return Float4::set (r0 ? (ch[0]->*values)[i][j] : 0.0f, r1 ? (ch[1]->*values)[i][j] : 0.0f,
+                                    r2 ? (ch[2]->*values)[i][j] : 0.0f, r3 ? (ch[3]->*values)[i][j] : 0.0f);
+            };
+            drive[i] = lanesOf (&VoiceChunk::drive);
+            makeUp[i] = lanesOf (&VoiceChunk::makeUp);
+            k[i] = Float4::set (
+                r0 ? feedbackFor (ch[0]->resonance[i][j]) : 0.0f, r1 ? feedbackFor (ch[1]->resonance[i][j]) : 0.0f,
+                r2 ? feedbackFor (ch[2]->resonance[i][j]) : 0.0f, r3 ? feedbackFor (ch[3]->resonance[i][j]) : 0.0f);
+            kOverLoop[i] = k[i] / Float4::broadcast (kLoopScale);
+            if (!any[i])
+                continue;
+            const Float4 cutoff = lanesOf (&VoiceChunk::cutoff);
+            for (int c = 0; c < 2; ++c)
+                followCutoff (lanes[i][c], cutoff, rate[i][c], run[i]);
+        }
+        blend = Float4::set (ch[0]->blend[j], ch[1]->blend[j], ch[2]->blend[j], ch[3]->blend[j]);
     }
 
     // Oversampled sample `at` (of host sample j): its inputs.
