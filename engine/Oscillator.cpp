@@ -153,13 +153,12 @@ void Oscillator::tickRun (float frequencyHz, int wave, float shape, int count, f
     const bool stairs = !(mdt > 0.45f);
     for (int k = 0; k < count; k += 4)
     {
-        // The phases in turn, as tick moves them on.
-        float phases[4] = {};
-        const int n = std::min (4, count - k);
-        for (int i = 0; i < n; ++i)
+        // The phases in turn, as tick moves them on; four of them go straight
+        // into the lanes (through memory the vector load waits for the stores).
+        const auto advance = [this, dt]() noexcept
         {
             wrapped = false;
-            phases[i] = phase;
+            const float current = phase;
             phase += dt;
             if (!inUnitRange (phase))
             {
@@ -168,11 +167,28 @@ void Oscillator::tickRun (float frequencyHz, int wave, float shape, int count, f
                     phase = 0.0f;
                 wrapped = true;
             }
+            return current;
+        };
+        const int n = std::min (4, count - k);
+        Float4 p = Float4::zero();
+        if (n == 4)
+        {
+            const float p0 = advance();
+            const float p1 = advance();
+            const float p2 = advance();
+            const float p3 = advance();
+            p = Float4::set (p0, p1, p2, p3);
+        }
+        else
+        {
+            float phases[4] = {};
+            for (int i = 0; i < n; ++i)
+                phases[i] = advance();
+            p = Float4::load (phases);
         }
 
         const Float4 one = Float4::broadcast (1.0f);
         const Float4 two = Float4::broadcast (2.0f);
-        const Float4 p = Float4::load (phases);
         Float4 staircase = Float4::zero();
         if (stairs)
         {
