@@ -68,6 +68,26 @@ void decimate (benchmark::State& state)
 }
 BENCHMARK (decimate)->Arg (2)->Arg (4)->ArgName ("factor");
 
+// One chunk: 32 host samples from 32 * factor oversampled ones.
+void decimateRun (benchmark::State& state)
+{
+    const int factor = (int)state.range (0);
+    ulka::HalfbandDecimator d;
+    d.design();
+    d.reset (factor);
+    std::vector<float> sub ((size_t)(32 * factor));
+    for (size_t i = 0; i < sub.size(); ++i)
+        sub[i] = (float)((i * 7919u) % 97u) / 97.0f - 0.5f;
+    float out[32];
+    for (auto _ : state)
+    {
+        sub[0] = -sub[0];
+        d.decimateRun (sub.data(), 32, out);
+        benchmark::DoNotOptimize (out);
+    }
+}
+BENCHMARK (decimateRun)->Arg (2)->Arg (4)->ArgName ("factor");
+
 void envelopeTick (benchmark::State& state)
 {
     ulka::Envelope env[3];

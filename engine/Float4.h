@@ -38,6 +38,14 @@ struct Float4
         return {_mm_castsi128_ps (_mm_set_epi32 (d ? -1 : 0, c ? -1 : 0, b ? -1 : 0, a ? -1 : 0))};
     }
     void store (float* p) const noexcept { _mm_storeu_ps (p, v); }
+    // p[0], p[2], p[4], p[6] into even and p[1], p[3], p[5], p[7] into odd.
+    static void deinterleave (const float* p, Float4& even, Float4& odd) noexcept
+    {
+        const __m128 low = _mm_loadu_ps (p);
+        const __m128 high = _mm_loadu_ps (p + 4);
+        even.v = _mm_shuffle_ps (low, high, _MM_SHUFFLE (2, 0, 2, 0));
+        odd.v = _mm_shuffle_ps (low, high, _MM_SHUFFLE (3, 1, 3, 1));
+    }
 };
 
 inline Float4 operator+ (Float4 a, Float4 b) noexcept
@@ -108,6 +116,14 @@ struct Float4
     {
         for (int i = 0; i < 4; ++i)
             p[i] = v[i];
+    }
+    static void deinterleave (const float* p, Float4& even, Float4& odd) noexcept
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            even.v[i] = p[2 * i];
+            odd.v[i] = p[2 * i + 1];
+        }
     }
 
     static float fromBits (bool on) noexcept

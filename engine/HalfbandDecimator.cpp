@@ -68,13 +68,25 @@ void runStageRun (float* ring, int32_t& index, const float* coef, const float* i
     constexpr int size = 2 * Pairs + kMaxRunOutputs + 4;
     float even[size];
     float odd[size];
+    // Eight inputs at a time split by vector shuffles and stored whole: the
+    // vector loads below would wait on a run of one-float stores.
     const float* const past = ring + index + kRingSize - history;
-    for (int k = 0; k < 2 * Pairs; ++k)
+    for (int k = 0; k < 2 * Pairs; k += 4)
     {
-        even[k] = past[2 * k];
-        odd[k] = past[2 * k + 1];
+        Float4 e, o;
+        Float4::deinterleave (past + 2 * k, e, o);
+        e.store (even + k);
+        o.store (odd + k);
     }
-    for (int m = 0; m < outputs; ++m)
+    int m4 = 0;
+    for (; m4 + 4 <= outputs; m4 += 4)
+    {
+        Float4 e, o;
+        Float4::deinterleave (in + 2 * m4, e, o);
+        e.store (even + 2 * Pairs + m4);
+        o.store (odd + 2 * Pairs + m4);
+    }
+    for (int m = m4; m < outputs; ++m)
     {
         even[2 * Pairs + m] = in[2 * m];
         odd[2 * Pairs + m] = in[2 * m + 1];
@@ -102,13 +114,18 @@ void runStageRun (float* ring, int32_t& index, const float* coef, const float* i
         }
     }
 
-    int i = index;
-    for (int t = 0; t < 2 * outputs; ++t)
-    {
-        ring[i] = ring[i + kRingSize] = in[t];
-        i = (i + 1) & kRingMask;
-    }
-    index = i;
+    // Only the newest kRingSize inputs survive in the ring; they go in as at
+    // most two straight copies per half.
+    const int total = 2 * outputs;
+    const int keep = std::min (total, kRingSize);
+    const int start = (index + total - keep) & kRingMask;
+    const float* const newest = in + total - keep;
+    const int first = std::min (keep, kRingSize - start);
+    std::copy (newest, newest + first, ring + start);
+    std::copy (newest, newest + first, ring + start + kRingSize);
+    std::copy (newest + first, newest + keep, ring);
+    std::copy (newest + first, newest + keep, ring + kRingSize);
+    index = (index + total) & kRingMask;
 }
 } // namespace
 
