@@ -19,6 +19,18 @@ inline bool inUnitRange (float p) noexcept
 {
     return p >= 0.0f && p < 1.0f;
 }
+
+// Moves the phase on by dt and wraps it into 0..1; true when it wrapped.
+inline bool stepPhase (float& phase, float dt) noexcept
+{
+    phase += dt;
+    if (inUnitRange (phase))
+        return false;
+    phase -= std::floor (phase);
+    if (!inUnitRange (phase))
+        phase = 0.0f;
+    return true;
+}
 // polyBlep on four phases, both of its sides worked out and the one that
 // applies kept.
 inline Float4 polyBlep4 (Float4 t, float dt) noexcept
@@ -107,14 +119,8 @@ float Oscillator::tick (float frequencyHz, int wave, float shape, float phaseMod
     }
     }
 
-    phase += dt;
-    if (!inUnitRange (phase))
-    {
-        phase -= std::floor (phase);
-        if (!inUnitRange (phase))
-            phase = 0.0f;
+    if (stepPhase (phase, dt))
         wrapped = true;
-    }
     return out;
 }
 
@@ -134,17 +140,9 @@ void Oscillator::tickRun (float frequencyHz, int wave, float shape, int count, f
     {
         for (int k = 0; k < count; ++k)
         {
-            wrapped = false;
             const float p = phase;
             out[k] = 2.0f * p - 1.0f - polyBlep (p, dt) - bandLimitedSaw (p, dt, kStairs) * (1.0f / kStairs);
-            phase += dt;
-            if (!inUnitRange (phase))
-            {
-                phase -= std::floor (phase);
-                if (!inUnitRange (phase))
-                    phase = 0.0f;
-                wrapped = true;
-            }
+            wrapped = stepPhase (phase, dt);
         }
         return;
     }
@@ -157,16 +155,8 @@ void Oscillator::tickRun (float frequencyHz, int wave, float shape, int count, f
         // into the lanes (through memory the vector load waits for the stores).
         const auto advance = [this, dt]() noexcept
         {
-            wrapped = false;
             const float current = phase;
-            phase += dt;
-            if (!inUnitRange (phase))
-            {
-                phase -= std::floor (phase);
-                if (!inUnitRange (phase))
-                    phase = 0.0f;
-                wrapped = true;
-            }
+            wrapped = stepPhase (phase, dt);
             return current;
         };
         const int n = std::min (4, count - k);

@@ -52,24 +52,6 @@ inline PanGains panGains (float b, float o) noexcept
     return {std::sqrt ((1.0f - pos) * 0.5f), std::sqrt ((1.0f + pos) * 0.5f)};
 }
 
-struct PanMemo
-{
-    uint32_t voiceKey = floatBits (0.0f), elementKey = floatBits (0.0f);
-    PanGains value = panGains (0.0f, 0.0f);
-
-    PanGains operator() (float b, float o) noexcept
-    {
-        const uint32_t bb = floatBits (b), ob = floatBits (o);
-        if (bb != voiceKey || ob != elementKey)
-        {
-            voiceKey = bb;
-            elementKey = ob;
-            value = panGains (b, o);
-        }
-        return value;
-    }
-};
-
 // A filter's level over the root of its drive; a drive of 0 silences its
 // path (its input is 0 already) instead of dividing by zero.
 inline float makeUpGain (float drive, float level) noexcept
@@ -77,21 +59,40 @@ inline float makeUpGain (float drive, float level) noexcept
     return drive > 0.0f ? level / std::sqrt (drive) : 0.0f;
 }
 
-struct MakeUpMemo
+// A result of two float arguments, worked out again only when either
+// argument changes bit for bit.
+template <typename Result, Result (*compute) (float, float) noexcept> struct PairMemo
 {
-    uint32_t driveKey = floatBits (1.0f), levelKey = floatBits (1.0f);
-    float value = makeUpGain (1.0f, 1.0f);
-
-    float operator() (float drive, float level) noexcept
+    explicit PairMemo (float a = 0.0f, float b = 0.0f) noexcept
+        : firstKey (floatBits (a))
+        , secondKey (floatBits (b))
+        , value (compute (a, b))
     {
-        const uint32_t db = floatBits (drive), lb = floatBits (level);
-        if (db != driveKey || lb != levelKey)
+    }
+
+    Result operator() (float a, float b) noexcept
+    {
+        const uint32_t ab = floatBits (a), bb = floatBits (b);
+        if (ab != firstKey || bb != secondKey)
         {
-            driveKey = db;
-            levelKey = lb;
-            value = makeUpGain (drive, level);
+            firstKey = ab;
+            secondKey = bb;
+            value = compute (a, b);
         }
         return value;
+    }
+
+    uint32_t firstKey, secondKey;
+    Result value;
+};
+
+using PanMemo = PairMemo<PanGains, panGains>;
+
+struct MakeUpMemo : PairMemo<float, makeUpGain>
+{
+    MakeUpMemo() noexcept
+        : PairMemo (1.0f, 1.0f)
+    {
     }
 };
 
