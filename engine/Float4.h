@@ -197,4 +197,19 @@ inline Float4 floorNonNegative (Float4 a) noexcept
 }
 #undef ULKA_FLOAT4_LANES
 #endif
+
+// std::min, std::max and std::clamp lane by lane, NaNs included: each lane
+// is what the standard function gives for it.
+inline Float4 minLanes (Float4 a, Float4 b) noexcept
+{
+    return select (lessThan (b, a), b, a);
+}
+inline Float4 maxLanes (Float4 a, Float4 b) noexcept
+{
+    return select (lessThan (a, b), b, a);
+}
+inline Float4 clampLanes (Float4 x, Float4 low, Float4 high) noexcept
+{
+    return select (lessThan (x, low), low, select (lessThan (high, x), high, x));
+}
 } // namespace ulka

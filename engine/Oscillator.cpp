@@ -31,19 +31,32 @@ inline bool stepPhase (float& phase, float dt) noexcept
         phase = 0.0f;
     return true;
 }
-// polyBlep on four phases, both of its sides worked out and the one that
-// applies kept.
-inline Float4 polyBlep4 (Float4 t, float dt) noexcept
+// polyBlep on four phases, each with its own increment, both of its sides
+// worked out and the one that applies kept.
+inline Float4 polyBlep4 (Float4 t, Float4 d) noexcept
 {
-    const Float4 d = Float4::broadcast (dt);
     const Float4 one = Float4::broadcast (1.0f);
     const Float4 two = Float4::broadcast (2.0f);
     const Float4 x1 = t / d;
     const Float4 rising = two * x1 - x1 * x1 - one;
     const Float4 x2 = (t - one) / d;
     const Float4 falling = x2 * x2 + two * x2 + one;
-    return select (lessThan (t, d), rising,
-                   select (greaterThan (t, Float4::broadcast (1.0f - dt)), falling, Float4::zero()));
+    return select (lessThan (t, d), rising, select (greaterThan (t, one - d), falling, Float4::zero()));
+}
+
+// tick's saw on four phases with their increments: the same sums lane by
+// lane, the staircase dropped where it would reach too near half the rate.
+inline Float4 saw4 (Float4 p, Float4 dt) noexcept
+{
+    const Float4 one = Float4::broadcast (1.0f);
+    const Float4 two = Float4::broadcast (2.0f);
+    const Float4 stairs = Float4::broadcast (kStairs);
+    const Float4 mdt = stairs * dt;
+    const Float4 scaled = p * stairs;
+    const Float4 q = scaled - floorNonNegative (scaled);
+    const Float4 staircase =
+        select (greaterThan (mdt, Float4::broadcast (0.45f)), Float4::zero(), two * q - one - polyBlep4 (q, mdt));
+    return two * p - one - polyBlep4 (p, dt) - staircase * Float4::broadcast (1.0f / kStairs);
 }
 } // namespace
 
@@ -126,71 +139,50 @@ float Oscillator::tick (float frequencyHz, int wave, float shape, float phaseMod
 
 void Oscillator::tickRun (float frequencyHz, int wave, float shape, int count, float* out) noexcept
 {
+    runChunk (&frequencyHz, wave, &shape, 1, std::min (count, kMaxRun), out);
+}
+
+void Oscillator::runChunk (const float* frequencies, int wave, const float* shapes, int numSamples, int factor,
+                           float* out) noexcept
+{
     if (std::clamp (wave, 0, static_cast<int> (lastWavetable)) != saw)
     {
-        for (int k = 0; k < count; ++k)
-            out[k] = tick (frequencyHz, wave, shape, 0.0f);
+        for (int j = 0; j < numSamples; ++j)
+            for (int k = 0; k < factor; ++k)
+                out[j * factor + k] = tick (frequencies[j], wave, shapes[j], 0.0f);
         return;
     }
 
-    const float dt = frequencyHz / sampleRate;
-    // Fewer than four sub-samples would leave lanes idle: tick's saw one
-    // sub-sample at a time then.
-    if (count < 4)
+    // The phases in turn, as tick moves them on, then the saw four calls at
+    // a time; the spare lanes of the last four are harmless values.
+    const int count = std::min (numSamples * factor, kMaxRun);
+    alignas (16) float phases[kMaxRun + 3];
+    alignas (16) float steps[kMaxRun + 3];
+    int at = 0;
+    for (int j = 0; j < numSamples && at < count; ++j)
     {
-        for (int k = 0; k < count; ++k)
+        const float dt = frequencies[j] / sampleRate;
+        for (int k = 0; k < factor && at < count; ++k, ++at)
         {
-            const float p = phase;
-            out[k] = 2.0f * p - 1.0f - polyBlep (p, dt) - bandLimitedSaw (p, dt, kStairs) * (1.0f / kStairs);
+            phases[at] = phase;
+            steps[at] = dt;
             wrapped = stepPhase (phase, dt);
         }
-        return;
     }
-
-    const float mdt = kStairs * dt;
-    const bool stairs = !(mdt > 0.45f);
-    for (int k = 0; k < count; k += 4)
+    for (int n = count; n < count + 3; ++n)
     {
-        // The phases in turn, as tick moves them on; four of them go straight
-        // into the lanes (through memory the vector load waits for the stores).
-        const auto advance = [this, dt]() noexcept
-        {
-            const float current = phase;
-            wrapped = stepPhase (phase, dt);
-            return current;
-        };
-        const int n = std::min (4, count - k);
-        Float4 p = Float4::zero();
-        if (n == 4)
-        {
-            const float p0 = advance();
-            const float p1 = advance();
-            const float p2 = advance();
-            const float p3 = advance();
-            p = Float4::set (p0, p1, p2, p3);
-        }
-        else
-        {
-            float phases[4] = {};
-            for (int i = 0; i < n; ++i)
-                phases[i] = advance();
-            p = Float4::load (phases);
-        }
-
-        const Float4 one = Float4::broadcast (1.0f);
-        const Float4 two = Float4::broadcast (2.0f);
-        Float4 staircase = Float4::zero();
-        if (stairs)
-        {
-            const Float4 scaled = p * Float4::broadcast (kStairs);
-            const Float4 q = scaled - floorNonNegative (scaled);
-            staircase = two * q - one - polyBlep4 (q, mdt);
-        }
-        const Float4 y = two * p - one - polyBlep4 (p, dt) - staircase * Float4::broadcast (1.0f / kStairs);
+        phases[n] = 0.5f;
+        steps[n] = 0.25f;
+    }
+    for (int n = 0; n + 4 <= count; n += 4)
+        saw4 (Float4::load (phases + n), Float4::load (steps + n)).store (out + n);
+    if (const int rest = count % 4; rest != 0)
+    {
         float ys[4];
-        y.store (ys);
-        for (int i = 0; i < n; ++i)
-            out[k + i] = ys[i];
+        const int n = count - rest;
+        saw4 (Float4::load (phases + n), Float4::load (steps + n)).store (ys);
+        for (int i = 0; i < rest; ++i)
+            out[n + i] = ys[i];
     }
 }
 } // namespace ulka

@@ -29,9 +29,15 @@ struct Oscillator
     float tick (float frequencyHz, int wave, float shape, float phaseMod) noexcept;
 
     // count calls of tick without phase modulation into out; the saw works
-    // on four calls' phases at once (runs of four or more), with the same
-    // sums per call.
+    // on four calls' phases at once, with the same sums per call.
     void tickRun (float frequencyHz, int wave, float shape, int count, float* out) noexcept;
+
+    // tickRun for numSamples host samples of `factor` calls each, sample j at
+    // frequencies[j] and shapes[j], into out[j * factor + k]. At most
+    // kMaxRun calls in all.
+    static constexpr int kMaxRun = 128;
+    void runChunk (const float* frequencies, int wave, const float* shapes, int numSamples, int factor,
+                   float* out) noexcept;
 
     // Width of the pulse for a shape: 0.05 to 0.95 in steps of 1/256.
     static float pulseWidth (float shape) noexcept;

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/FastExp2.h"
+#include "engine/FastExp2Lanes.h"
+#include "engine/Float4.h"
 #include "engine/PolyBlep.h"
 #include "engine/VoiceFilterLanes.h"
 
@@ -76,6 +77,64 @@ inline float keyZoneGain (const OscParams& op, int note) noexcept
     if (op.fadeOut > 0 && note > hi - op.fadeOut)
         g *= static_cast<float> (hi - note) / static_cast<float> (op.fadeOut);
     return std::sqrt (std::clamp (g, 0.0f, 1.0f));
+}
+
+// A host sample's value, or four samples' values in lanes, and what the
+// standard functions give for each lane.
+template <typename T> T loadAt (const float* p) noexcept;
+template <> inline float loadAt<float> (const float* p) noexcept
+{
+    return *p;
+}
+template <> inline Float4 loadAt<Float4> (const float* p) noexcept
+{
+    return Float4::load (p);
+}
+inline void storeAt (float x, float* p) noexcept
+{
+    *p = x;
+}
+inline void storeAt (Float4 x, float* p) noexcept
+{
+    x.store (p);
+}
+template <typename T> T every (float x) noexcept;
+template <> inline float every<float> (float x) noexcept
+{
+    return x;
+}
+template <> inline Float4 every<Float4> (float x) noexcept
+{
+    return Float4::broadcast (x);
+}
+inline float clampTo (float x, float low, float high) noexcept
+{
+    return std::clamp (x, low, high);
+}
+inline Float4 clampTo (Float4 x, float low, float high) noexcept
+{
+    return clampLanes (x, Float4::broadcast (low), Float4::broadcast (high));
+}
+inline float smaller (float a, float b) noexcept
+{
+    return std::min (a, b);
+}
+inline Float4 smaller (Float4 a, Float4 b) noexcept
+{
+    return minLanes (a, b);
+}
+inline float larger (float a, float b) noexcept
+{
+    return std::max (a, b);
+}
+// 2^x: a single value through its memo, lanes worked out afresh.
+inline float exp2Of (Exp2Memo& memo, float x) noexcept
+{
+    return memo (x);
+}
+inline Float4 exp2Of (Exp2Memo&, Float4 x) noexcept
+{
+    return fastExp2 (x);
 }
 
 // The lastOut slot an oscillator's FM reads: its partner for "Pair", else the
@@ -275,18 +334,26 @@ void Voice::renderUpToFilters (const VoiceParams& p, const Expression& ex, int n
     chunk.mode[1] = p.filterBMode;
     chunk.serial = p.serial;
     const int count = std::clamp (numSamples, 0, VoiceChunk::kMaxSamples);
+    ChunkControls controls;
     for (int j = 0; j < count; ++j)
     {
         ++age;
-        const float eF = envelopes[filterEnvelope].tick();
-        const float eA = envelopes[ampEnvelope].tick();
-        const float e3 = envelopes[thirdEnvelope].tick();
+        controls.eF[j] = envelopes[filterEnvelope].tick();
+        controls.eA[j] = envelopes[ampEnvelope].tick();
+        controls.e3[j] = envelopes[thirdEnvelope].tick();
         // An idle amplifier stays idle: the rest of the chunk only ticks.
         if (envelopes[ampEnvelope].state == Envelope::idle || chunk.active < j)
             continue;
-        renderSampleUpToFilters (p, ex, setup, j, eF, eA, e3);
+        modulate (p, ex, setup, j, controls);
         chunk.active = j + 1;
     }
+    setUpSamples (p, ex, setup, controls);
+    renderSound (p, setup, controls);
+}
+
+const float* Voice::ChunkControls::modulation (const CallSetup& setup, int j) const noexcept
+{
+    return setup.numSlots > 0 ? matrix[j] : kNoModulation;
 }
 
 void Voice::workOutMix (const VoiceParams& p, const float* m, const CallSetup& setup, MixSettings& mix) noexcept
@@ -366,8 +433,8 @@ void Voice::workOutMix (const VoiceParams& p, const float* m, const CallSetup& s
     }
 }
 
-void Voice::renderSampleUpToFilters (const VoiceParams& p, const Expression& ex, const CallSetup& setup, int j,
-                                     float eF, float eA, float e3) noexcept
+void Voice::modulate (const VoiceParams& p, const Expression& ex, const CallSetup& setup, int j,
+                      ChunkControls& c) noexcept
 {
     // Analogue drift.
     drift.driftValue += (drift.driftTarget - drift.driftValue) * drift.driftCoef;
@@ -376,8 +443,7 @@ void Voice::renderSampleUpToFilters (const VoiceParams& p, const Expression& ex,
         drift.driftCountdown = static_cast<int32_t> (sampleRate * 0.5f);
         drift.driftTarget = 3.0f * nextXorshift (rng);
     }
-    const float driftPitch = drift.driftValue * p.analogue / 100.0f;
-    const float key = setup.key;
+    c.driftPitch[j] = drift.driftValue * p.analogue / 100.0f;
 
     // LFOs, with last sample's rate and depth modulation.
     const float rate1 =
@@ -401,261 +467,349 @@ void Voice::renderSampleUpToFilters (const VoiceParams& p, const Expression& ex,
         l2 = lfos[1].tick (rate2, 0);
     else
         lfos[1].advance (rate2);
-    const float lfo1Out = depth1 * l1;
-    const float lfo2Out = depth2 * l2;
+    c.lfo1Out[j] = depth1 * l1;
+    c.lfo2Out[j] = depth2 * l2;
 
     // The modulation matrix (all zeros without a slot that counts).
-    float matrix[kNumDestinations];
-    const float* m = kNoModulation;
     if (setup.numSlots > 0)
     {
-        std::fill (std::begin (matrix), std::end (matrix), 0.0f);
-        m = matrix;
-    }
-    for (int s = 0; s < setup.numSlots; ++s)
-    {
-        const auto& slot = p.mod[setup.slots[s]];
-        float value = 0.0f;
-        switch (slot.source)
+        float* matrix = c.matrix[j];
+        std::fill (matrix, matrix + kNumDestinations, 0.0f);
+        for (int s = 0; s < setup.numSlots; ++s)
         {
-        case srcLfo1:
-            value = l1;
-            break;
-        case srcLfo2:
-            value = l2;
-            break;
-        case srcEnvFilter:
-            value = eF;
-            break;
-        case srcEnvAmp:
-            value = eA;
-            break;
-        case srcVelocity:
-            value = velocity;
-            break;
-        case srcAftertouch:
-            value = ex.pressure;
-            break;
-        case srcModWheel:
-            value = ex.modWheel;
-            break;
-        case srcKey:
-            value = key;
-            break;
-        case srcRandom:
-            value = noteRandom;
-            break;
-        case srcEnv3:
-            value = e3;
-            break;
-        default:
-            break;
-        }
-        matrix[slot.destination] += slot.amount * value;
-    }
-    for (int i = 0; i < 4; ++i)
-        lfoMod[i] = m[dstLfo1Rate + i];
-    for (int i = 0; i < kNumEffectMods; ++i)
-        effectMod[i] = m[kFirstEffectDestination + i];
-
-    // Pitch with bend, matrix, drift, vibrato and glide.
-    float pitch = p.bendRange * ex.pitchBend + 24.0f * m[dstPitchAll] + driftPitch;
-    if (p.lfo1Dest == 0)
-        pitch += 2.0f * lfo1Out;
-    if (p.lfo2Dest == 0)
-        pitch += 0.5f * lfo2Out;
-    if (glideOffset != 0.0f)
-    {
-        glideOffset *= glideCoef;
-        if (std::abs (glideOffset) < 0.0005f)
-            glideOffset = 0.0f;
-    }
-    const float semitones =
-        std::clamp (static_cast<float> (note - 69) + pitch + glideOffset, -kMaxSemitonesFromA4, kMaxSemitonesFromA4);
-    const float baseHz = 440.0f * memos.pitch (semitones / 12.0f);
-    const float rate = setup.rate;
-    const float maxHz = 0.5f * rate;
-
-    // The mix and filter settings: the call's own without a matrix slot.
-    MixSettings ownMix;
-    if (!setup.mixHeld)
-        workOutMix (p, m, setup, ownMix);
-    const MixSettings& mix = setup.mixHeld ? setup.mix : ownMix;
-    const bool* run = mix.run;
-    const float* gainL = mix.gainL;
-    const float* gainR = mix.gainR;
-    const float* fmDepth = mix.fmDepth;
-    const int32_t* fmSlot = mix.fmSlot;
-    const bool runSub = mix.runSub, runNoise = mix.runNoise;
-    const float subL = mix.subL, subR = mix.subR, subGain = mix.subGain, h1Gain = mix.h1Gain;
-    const float noiseL = mix.noiseL, noiseR = mix.noiseR;
-    const float subInc = baseHz / ((p.subOctave >= 2 ? 4.0f : 2.0f) * subRate);
-
-    // Sample.
-    float smpL = 0.0f, smpR = 0.0f, smpStep = 0.0f;
-    if (p.sampleOn && sampler.sample != nullptr)
-    {
-        const float gain = setup.sampleZoneGain * p.sampleLevel;
-        const auto g = memos.samplePan (mix.voicePan, std::clamp (sampler.zone.pan + p.samplePan, -1.0f, 1.0f));
-        smpL = gain * g.left;
-        smpR = gain * g.right;
-        smpStep = sampler.sourceStep (baseHz, p.sampleKeyTrack, oversampling, sampleRate);
-    }
-
-    // Filters.
-    const float vf = p.velFilter * velocity + (1.0f - p.velFilter);
-    float common = ex.pressure * p.atFilter * 2.0f;
-    if (p.lfo1Dest == 2)
-        common += 3.0f * lfo1Out;
-    if (p.lfo2Dest == 1)
-        common += 1.5f * lfo2Out;
-    const float xA = std::clamp (p.filterAEnv * 5.0f * eF * vf + key * p.filterAKey + common + 5.0f * m[dstCutoffA],
-                                 -kMaxCutoffOctaves, kMaxCutoffOctaves);
-    const float xB = std::clamp (p.filterBEnv * 5.0f * eF * vf + key * p.filterBKey + common + 5.0f * m[dstCutoffB],
-                                 -kMaxCutoffOctaves, kMaxCutoffOctaves);
-    const float cutoffA = memos.cutoff[0](xA) * p.filterACutoff * (p.analogue * drift.cutoffDrift[0] + 1.0f);
-    const float cutoffB = memos.cutoff[1](xB) * p.filterBCutoff * (p.analogue * drift.cutoffDrift[1] + 1.0f);
-    chunk.cutoff[0][j] = cutoffA;
-    chunk.cutoff[1][j] = cutoffB;
-    for (int f = 0; f < 2; ++f)
-    {
-        chunk.resonance[f][j] = mix.resonance[f];
-        chunk.drive[f][j] = mix.drive[f];
-        chunk.makeUp[f][j] = mix.makeUp[f];
-        chunk.run[f][j] = mix.runFilter[f];
-    }
-    chunk.blend[j] = mix.blend;
-
-    for (int i = 0; i < kNumOscillators; ++i)
-    {
-        if (!run[i])
-        {
-            lastOut[i] = 0.0f;
-            oscillators[i].wrapped = false;
+            const auto& slot = p.mod[setup.slots[s]];
+            float value = 0.0f;
+            switch (slot.source)
+            {
+            case srcLfo1:
+                value = l1;
+                break;
+            case srcLfo2:
+                value = l2;
+                break;
+            case srcEnvFilter:
+                value = c.eF[j];
+                break;
+            case srcEnvAmp:
+                value = c.eA[j];
+                break;
+            case srcVelocity:
+                value = velocity;
+                break;
+            case srcAftertouch:
+                value = ex.pressure;
+                break;
+            case srcModWheel:
+                value = ex.modWheel;
+                break;
+            case srcKey:
+                value = setup.key;
+                break;
+            case srcRandom:
+                value = noteRandom;
+                break;
+            case srcEnv3:
+                value = c.e3[j];
+                break;
+            default:
+                break;
+            }
+            matrix[slot.destination] += slot.amount * value;
         }
     }
-
-    float freq[kNumOscillators], shp[kNumOscillators];
-    for (int i = 0; i < kNumOscillators; ++i)
+    // Without a slot these are zeros from the first sample on.
+    if (setup.numSlots > 0 || j == 0)
     {
-        freq[i] = shp[i] = 0.0f;
-        if (!run[i])
-            continue;
-        const OscParams& op = p.osc[i];
-        const float octaves = std::clamp (setup.octaveOffset[i] + 2.0f * m[dstPitchOsc1 + i], -kMaxOscillatorOctaves,
-                                          kMaxOscillatorOctaves);
-        freq[i] = std::min (baseHz * op.ratio * memos.oscillator[i](octaves), maxHz);
-        float shape = mix.shapeBase[i];
-        if (p.lfo1Dest == 1)
-            shape += 0.5f * lfo1Out;
-        shp[i] = std::clamp (shape, 0.0f, 1.0f);
+        const float* m = c.modulation (setup, j);
+        for (int i = 0; i < 4; ++i)
+            lfoMod[i] = m[dstLfo1Rate + i];
+        for (int i = 0; i < kNumEffectMods; ++i)
+            effectMod[i] = m[kFirstEffectDestination + i];
     }
-
-    const int wave0 = p.osc[0].wave, wave1 = p.osc[1].wave, wave2 = p.osc[2].wave, wave3 = p.osc[3].wave;
-    const bool sync2 = p.osc[1].sync, sync4 = p.osc[3].sync;
-    const bool samplePlays = sampler.playing;
-    const float sampleBandwidth = p.sampleBandwidth;
-
-    // Without FM or sync between them the oscillators do not meet until the
-    // mix: each runs through its sub-samples on its own (its phase
-    // modulation, a zero times a last output, changes nothing).
-    bool alone = !(sync2 && run[0]) && !(sync4 && run[2]);
-    for (int i = 0; i < kNumOscillators; ++i)
-        alone = alone && !(run[i] && fmDepth[i] != 0.0f);
-    float oscOut[kNumOscillators][4] = {};
-    if (alone)
-    {
-        const int waves[kNumOscillators] = {wave0, wave1, wave2, wave3};
-        for (int i = 0; i < kNumOscillators; ++i)
-        {
-            if (!run[i])
-                continue;
-            oscillators[i].tickRun (freq[i], waves[i], shp[i], oversampling, oscOut[i]);
-            lastOut[i] = oscOut[i][oversampling - 1];
-        }
-    }
-
-    for (int k = 0; k < oversampling; ++k)
-    {
-        float o1, o2, o3, o4;
-        if (alone)
-        {
-            o1 = oscOut[0][k];
-            o2 = oscOut[1][k];
-            o3 = oscOut[2][k];
-            o4 = oscOut[3][k];
-        }
-        else
-        {
-            o1 = !run[0] ? 0.0f : oscillators[0].tick (freq[0], wave0, shp[0], fmDepth[0] * lastOut[fmSlot[0]]);
-            lastOut[0] = o1;
-            if (sync2 && oscillators[0].wrapped)
-                oscillators[1].phase = 0.0f;
-            o2 = !run[1] ? 0.0f : oscillators[1].tick (freq[1], wave1, shp[1], fmDepth[1] * lastOut[fmSlot[1]]);
-            lastOut[1] = o2;
-            o3 = !run[2] ? 0.0f : oscillators[2].tick (freq[2], wave2, shp[2], fmDepth[2] * lastOut[fmSlot[2]]);
-            lastOut[2] = o3;
-            if (sync4 && oscillators[2].wrapped)
-                oscillators[3].phase = 0.0f;
-            o4 = !run[3] ? 0.0f : oscillators[3].tick (freq[3], wave3, shp[3], fmDepth[3] * lastOut[fmSlot[3]]);
-            lastOut[3] = o4;
-        }
-
-        float L = o1 * gainL[0] + o2 * gainL[1] + o3 * gainL[2] + o4 * gainL[3];
-        float R = o1 * gainR[0] + o2 * gainR[1] + o3 * gainR[2] + o4 * gainR[3];
-
-        if (runSub)
-        {
-            const float sine = std::sin (kTwoPi * subPhase);
-            const float sub = p.subSquare ? (subPhase < 0.5f ? 1.0f : -1.0f) + polyBlep (subPhase, subInc) -
-                                                polyBlep (frac (subPhase - 0.5f), subInc)
-                                          : sine;
-            subPhase += subInc;
-            if (subPhase >= 1.0f)
-                subPhase -= 1.0f;
-            if (!(subPhase >= 0.0f && subPhase < 1.0f))
-                subPhase = frac (subPhase);
-            lastOut[4] = sub;
-            const float u = h1Gain * sine + subGain * sub;
-            L += u * subL;
-            R += u * subR;
-        }
-        if (runNoise)
-        {
-            const float n = nextXorshift (noiseRng);
-            lastOut[5] = n;
-            L += n * noiseL;
-            R += n * noiseR;
-        }
-        if (samplePlays && sampler.playing)
-        {
-            float sl = 0.0f, sr = 0.0f;
-            sampler.render (smpStep, sampleBandwidth, rate, sl, sr);
-            L += sl * smpL;
-            R += sr * smpR;
-        }
-
-        L *= 0.5f;
-        R *= 0.5f;
-        const int at = j * oversampling + k;
-        chunk.in[0][at] = L;
-        chunk.in[1][at] = R;
-        chunk.mono[at] = L == R;
-    }
-
-    float amp = (p.velAmp * velocity + (1.0f - p.velAmp)) * eA * std::max (0.0f, m[dstAmp] + 1.0f);
-    if (p.lfo1Dest == 3)
-        amp *= 0.5f * lfo1Out + 1.0f;
-
-    chunk.amp[j] = amp;
 
     chunk.rng[j] = rng;
-    chunk.noiseRng[j] = noiseRng;
     chunk.driftCountdown[j] = drift.driftCountdown;
     for (int i = 0; i < 2; ++i)
     {
         chunk.lfoRng[i][j] = lfos[i].rng;
         chunk.lfoFade[i][j] = lfos[i].fadeGain;
+    }
+}
+
+void Voice::setUpSamples (const VoiceParams& p, const Expression& ex, const CallSetup& setup,
+                          ChunkControls& c) noexcept
+{
+    // The glide moves on sample by sample.
+    for (int j = 0; j < chunk.active; ++j)
+    {
+        if (glideOffset != 0.0f)
+        {
+            glideOffset *= glideCoef;
+            if (std::abs (glideOffset) < 0.0005f)
+                glideOffset = 0.0f;
+        }
+        c.glide[j] = glideOffset;
+    }
+
+    // Without a slot that counts, four samples at a time.
+    int j = 0;
+    if (setup.mixHeld)
+        for (; j + 4 <= chunk.active; j += 4)
+            setUpLanes<Float4> (p, ex, setup, j, c, setup.mix, [] (int) noexcept { return 0.0f; });
+    for (; j < chunk.active; ++j)
+    {
+        const float* m = c.modulation (setup, j);
+        if (!setup.mixHeld)
+            workOutMix (p, m, setup, c.mix[j]);
+        setUpLanes<float> (p, ex, setup, j, c, c.mixAt (setup, j), [m] (int d) noexcept { return m[d]; });
+    }
+}
+
+template <typename T, typename Modulation>
+void Voice::setUpLanes (const VoiceParams& p, const Expression& ex, const CallSetup& setup, int j, ChunkControls& c,
+                        const MixSettings& mix, Modulation m) noexcept
+{
+    constexpr int kLanes = static_cast<int> (sizeof (T) / sizeof (float));
+    const T lfo1Out = loadAt<T> (c.lfo1Out + j), lfo2Out = loadAt<T> (c.lfo2Out + j);
+
+    // Pitch with bend, matrix, drift, vibrato and glide.
+    T pitch = every<T> (p.bendRange * ex.pitchBend + 24.0f * m (dstPitchAll)) + loadAt<T> (c.driftPitch + j);
+    if (p.lfo1Dest == 0)
+        pitch = pitch + every<T> (2.0f) * lfo1Out;
+    if (p.lfo2Dest == 0)
+        pitch = pitch + every<T> (0.5f) * lfo2Out;
+    const T semitones = clampTo (every<T> (static_cast<float> (note - 69)) + pitch + loadAt<T> (c.glide + j),
+                                 -kMaxSemitonesFromA4, kMaxSemitonesFromA4);
+    const T baseHz = every<T> (440.0f) * exp2Of (memos.pitch, semitones / every<T> (12.0f));
+    storeAt (baseHz, c.baseHz + j);
+
+    // Filters.
+    const float key = setup.key;
+    const T eF = loadAt<T> (c.eF + j);
+    const float vf = p.velFilter * velocity + (1.0f - p.velFilter);
+    T common = every<T> (ex.pressure * p.atFilter * 2.0f);
+    if (p.lfo1Dest == 2)
+        common = common + every<T> (3.0f) * lfo1Out;
+    if (p.lfo2Dest == 1)
+        common = common + every<T> (1.5f) * lfo2Out;
+    const T xA = clampTo (every<T> (p.filterAEnv * 5.0f) * eF * every<T> (vf) + every<T> (key * p.filterAKey) + common +
+                              every<T> (5.0f * m (dstCutoffA)),
+                          -kMaxCutoffOctaves, kMaxCutoffOctaves);
+    const T xB = clampTo (every<T> (p.filterBEnv * 5.0f) * eF * every<T> (vf) + every<T> (key * p.filterBKey) + common +
+                              every<T> (5.0f * m (dstCutoffB)),
+                          -kMaxCutoffOctaves, kMaxCutoffOctaves);
+    storeAt (exp2Of (memos.cutoff[0], xA) * every<T> (p.filterACutoff) *
+                 every<T> (p.analogue * drift.cutoffDrift[0] + 1.0f),
+             chunk.cutoff[0] + j);
+    storeAt (exp2Of (memos.cutoff[1], xB) * every<T> (p.filterBCutoff) *
+                 every<T> (p.analogue * drift.cutoffDrift[1] + 1.0f),
+             chunk.cutoff[1] + j);
+    for (int f = 0; f < 2; ++f)
+    {
+        storeAt (every<T> (mix.resonance[f]), chunk.resonance[f] + j);
+        storeAt (every<T> (mix.drive[f]), chunk.drive[f] + j);
+        storeAt (every<T> (mix.makeUp[f]), chunk.makeUp[f] + j);
+        for (int n = 0; n < kLanes; ++n)
+            chunk.run[f][j + n] = mix.runFilter[f];
+    }
+    storeAt (every<T> (mix.blend), chunk.blend + j);
+
+    // Oscillator frequencies and shapes.
+    const T maxHz = every<T> (0.5f * setup.rate);
+    for (int i = 0; i < kNumOscillators; ++i)
+    {
+        if (!mix.run[i])
+        {
+            storeAt (every<T> (0.0f), c.frequency[i] + j);
+            storeAt (every<T> (0.0f), c.shape[i] + j);
+            continue;
+        }
+        const OscParams& op = p.osc[i];
+        const auto octaves = clampTo (setup.octaveOffset[i] + 2.0f * m (dstPitchOsc1 + i), -kMaxOscillatorOctaves,
+                                      kMaxOscillatorOctaves);
+        storeAt (smaller (baseHz * every<T> (op.ratio) * every<T> (exp2Of (memos.oscillator[i], octaves)), maxHz),
+                 c.frequency[i] + j);
+        T shape = every<T> (mix.shapeBase[i]);
+        if (p.lfo1Dest == 1)
+            shape = shape + every<T> (0.5f) * lfo1Out;
+        storeAt (clampTo (shape, 0.0f, 1.0f), c.shape[i] + j);
+    }
+
+    T amp = every<T> (p.velAmp * velocity + (1.0f - p.velAmp)) * loadAt<T> (c.eA + j) *
+            every<T> (larger (0.0f, m (dstAmp) + 1.0f));
+    if (p.lfo1Dest == 3)
+        amp = amp * (every<T> (0.5f) * lfo1Out + every<T> (1.0f));
+    storeAt (amp, chunk.amp + j);
+}
+
+void Voice::renderSound (const VoiceParams& p, const CallSetup& setup, const ChunkControls& c) noexcept
+{
+    const int active = chunk.active;
+    const int factor = oversampling;
+    const int waves[kNumOscillators] = {p.osc[0].wave, p.osc[1].wave, p.osc[2].wave, p.osc[3].wave};
+    const bool sync2 = p.osc[1].sync, sync4 = p.osc[3].sync;
+    const float sampleBandwidth = p.sampleBandwidth;
+    const float rate = setup.rate;
+
+    // Without FM or sync between them the oscillators do not meet until the
+    // mix: each runs through its sub-samples on its own (its phase
+    // modulation, a zero times a last output, changes nothing).
+    const auto alone = [sync2, sync4] (const MixSettings& mix) noexcept
+    {
+        bool result = !(sync2 && mix.run[0]) && !(sync4 && mix.run[2]);
+        for (int i = 0; i < kNumOscillators; ++i)
+            result = result && !(mix.run[i] && mix.fmDepth[i] != 0.0f);
+        return result;
+    };
+
+    // With the settings held for the whole call, each oscillator that runs
+    // goes through the whole chunk at once.
+    float oscOut[kNumOscillators][VoiceChunk::kMaxSubSamples];
+    const bool wholeChunk = setup.mixHeld && alone (setup.mix);
+    if (wholeChunk)
+    {
+        for (int i = 0; i < kNumOscillators; ++i)
+        {
+            if (!setup.mix.run[i])
+            {
+                lastOut[i] = 0.0f;
+                oscillators[i].wrapped = false;
+                std::fill (oscOut[i], oscOut[i] + active * factor, 0.0f);
+                continue;
+            }
+            oscillators[i].runChunk (c.frequency[i], waves[i], c.shape[i], active, factor, oscOut[i]);
+            if (active > 0)
+                lastOut[i] = oscOut[i][active * factor - 1];
+        }
+    }
+
+    for (int j = 0; j < active; ++j)
+    {
+        const MixSettings& mix = c.mixAt (setup, j);
+        const bool* run = mix.run;
+        const float* gainL = mix.gainL;
+        const float* gainR = mix.gainR;
+        const float* fmDepth = mix.fmDepth;
+        const int32_t* fmSlot = mix.fmSlot;
+        const bool runSub = mix.runSub, runNoise = mix.runNoise;
+        const float subL = mix.subL, subR = mix.subR, subGain = mix.subGain, h1Gain = mix.h1Gain;
+        const float noiseL = mix.noiseL, noiseR = mix.noiseR;
+        const float baseHz = c.baseHz[j];
+        const float subInc = baseHz / ((p.subOctave >= 2 ? 4.0f : 2.0f) * subRate);
+
+        // Sample.
+        float smpL = 0.0f, smpR = 0.0f, smpStep = 0.0f;
+        if (p.sampleOn && sampler.sample != nullptr)
+        {
+            const float gain = setup.sampleZoneGain * p.sampleLevel;
+            const auto g = memos.samplePan (mix.voicePan, std::clamp (sampler.zone.pan + p.samplePan, -1.0f, 1.0f));
+            smpL = gain * g.left;
+            smpR = gain * g.right;
+            smpStep = sampler.sourceStep (baseHz, p.sampleKeyTrack, oversampling, sampleRate);
+        }
+        const bool samplePlays = sampler.playing;
+
+        bool aloneNow = wholeChunk;
+        if (!wholeChunk)
+        {
+            for (int i = 0; i < kNumOscillators; ++i)
+            {
+                if (!run[i])
+                {
+                    lastOut[i] = 0.0f;
+                    oscillators[i].wrapped = false;
+                }
+            }
+            aloneNow = alone (mix);
+            if (aloneNow)
+            {
+                for (int i = 0; i < kNumOscillators; ++i)
+                {
+                    float* out = oscOut[i] + j * factor;
+                    if (!run[i])
+                    {
+                        std::fill (out, out + factor, 0.0f);
+                        continue;
+                    }
+                    oscillators[i].tickRun (c.frequency[i][j], waves[i], c.shape[i][j], factor, out);
+                    lastOut[i] = out[factor - 1];
+                }
+            }
+        }
+
+        for (int k = 0; k < factor; ++k)
+        {
+            const int at = j * factor + k;
+            float o1, o2, o3, o4;
+            if (aloneNow)
+            {
+                o1 = oscOut[0][at];
+                o2 = oscOut[1][at];
+                o3 = oscOut[2][at];
+                o4 = oscOut[3][at];
+            }
+            else
+            {
+                const auto tick = [&] (int i) noexcept
+                {
+                    return oscillators[i].tick (c.frequency[i][j], waves[i], c.shape[i][j],
+                                                fmDepth[i] * lastOut[fmSlot[i]]);
+                };
+                o1 = !run[0] ? 0.0f : tick (0);
+                lastOut[0] = o1;
+                if (sync2 && oscillators[0].wrapped)
+                    oscillators[1].phase = 0.0f;
+                o2 = !run[1] ? 0.0f : tick (1);
+                lastOut[1] = o2;
+                o3 = !run[2] ? 0.0f : tick (2);
+                lastOut[2] = o3;
+                if (sync4 && oscillators[2].wrapped)
+                    oscillators[3].phase = 0.0f;
+                o4 = !run[3] ? 0.0f : tick (3);
+                lastOut[3] = o4;
+            }
+
+            float L = o1 * gainL[0] + o2 * gainL[1] + o3 * gainL[2] + o4 * gainL[3];
+            float R = o1 * gainR[0] + o2 * gainR[1] + o3 * gainR[2] + o4 * gainR[3];
+
+            if (runSub)
+            {
+                const float sine = std::sin (kTwoPi * subPhase);
+                const float sub = p.subSquare ? (subPhase < 0.5f ? 1.0f : -1.0f) + polyBlep (subPhase, subInc) -
+                                                    polyBlep (frac (subPhase - 0.5f), subInc)
+                                              : sine;
+                subPhase += subInc;
+                if (subPhase >= 1.0f)
+                    subPhase -= 1.0f;
+                if (!(subPhase >= 0.0f && subPhase < 1.0f))
+                    subPhase = frac (subPhase);
+                lastOut[4] = sub;
+                const float u = h1Gain * sine + subGain * sub;
+                L += u * subL;
+                R += u * subR;
+            }
+            if (runNoise)
+            {
+                const float n = nextXorshift (noiseRng);
+                lastOut[5] = n;
+                L += n * noiseL;
+                R += n * noiseR;
+            }
+            if (samplePlays && sampler.playing)
+            {
+                float sl = 0.0f, sr = 0.0f;
+                sampler.render (smpStep, sampleBandwidth, rate, sl, sr);
+                L += sl * smpL;
+                R += sr * smpR;
+            }
+
+            L *= 0.5f;
+            R *= 0.5f;
+            chunk.in[0][at] = L;
+            chunk.in[1][at] = R;
+            chunk.mono[at] = L == R;
+        }
+        chunk.noiseRng[j] = noiseRng;
     }
 }
 

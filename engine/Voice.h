@@ -141,10 +141,40 @@ private:
         MixSettings mix;
     };
 
+    // A chunk's control values per host sample, from one stage to the next.
+    struct ChunkControls
+    {
+        static constexpr int kMax = VoiceChunk::kMaxSamples;
+        float eF[kMax], eA[kMax], e3[kMax];
+        float driftPitch[kMax], lfo1Out[kMax], lfo2Out[kMax];
+        float matrix[kMax][kNumDestinations]; // only with a slot that counts
+        MixSettings mix[kMax];                // only with a slot that counts
+        float glide[kMax], baseHz[kMax];
+        float frequency[kNumOscillators][kMax], shape[kNumOscillators][kMax];
+
+        const float* modulation (const CallSetup& setup, int j) const noexcept;
+        const MixSettings& mixAt (const CallSetup& setup, int j) const noexcept
+        {
+            return setup.mixHeld ? setup.mix : mix[j];
+        }
+    };
+
     void workOutMix (const VoiceParams& p, const float* m, const CallSetup& setup, MixSettings& mix) noexcept;
 
-    void renderSampleUpToFilters (const VoiceParams& p, const Expression& ex, const CallSetup& setup, int j, float eF,
-                                  float eA, float e3) noexcept;
+    // The chunk's stages before the filters: drift, LFOs and the matrix, one
+    // sample after another; then each sample's pitch, mix, filter and
+    // amplifier settings; then the oscillators, sub, noise and sample mixed
+    // into the chunk.
+    void modulate (const VoiceParams& p, const Expression& ex, const CallSetup& setup, int j,
+                   ChunkControls& c) noexcept;
+    void setUpSamples (const VoiceParams& p, const Expression& ex, const CallSetup& setup,
+                       ChunkControls& c) noexcept;
+    // Host sample j's settings (T float), or samples j to j + 3's (T Float4);
+    // m (destination) gives the matrix's output.
+    template <typename T, typename Modulation>
+    void setUpLanes (const VoiceParams& p, const Expression& ex, const CallSetup& setup, int j, ChunkControls& c,
+                     const MixSettings& mix, Modulation m) noexcept;
+    void renderSound (const VoiceParams& p, const CallSetup& setup, const ChunkControls& c) noexcept;
 
 public:
     uint32_t age = 0;
