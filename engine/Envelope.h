@@ -35,6 +35,47 @@ struct Envelope
     void setTimes (float attackSeconds, float decaySeconds, float sustainLevel, float releaseSeconds) noexcept;
 
     // Advances one sample and returns the new value.
-    float tick() noexcept;
+    float tick() noexcept
+    {
+        switch (state)
+        {
+        case attack:
+            value += (kAttackTarget - value) * attackCoef;
+            if (value >= 1.0f)
+            {
+                value = 1.0f;
+                state = decay;
+            }
+            break;
+        case decay:
+            value += (sustain - value) * decayCoef;
+            if (value - sustain < kEndThreshold)
+            {
+                value = sustain;
+                state = sustaining;
+            }
+            break;
+        case sustaining:
+            value = sustain;
+            break;
+        case release:
+            value -= value * releaseCoef;
+            if (value < kEndThreshold)
+            {
+                value = 0.0f;
+                state = idle;
+            }
+            break;
+        default:
+            value = 0.0f;
+            break;
+        }
+        return value;
+    }
+
+    // The attack aims past full level and stops at 1; decay and release end
+    // below this distance from where they head.
+    static constexpr float kAttackTarget = 1.3f;
+    static constexpr float kEndThreshold = 0.0005f;
 };
 } // namespace ulka

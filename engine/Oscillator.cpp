@@ -158,17 +158,19 @@ void Oscillator::runChunk (const float* frequencies, int wave, const float* shap
     const int count = std::min (numSamples * factor, kMaxRun);
     alignas (16) float phases[kMaxRun + 3];
     alignas (16) float steps[kMaxRun + 3];
-    int at = 0;
-    for (int j = 0; j < numSamples && at < count; ++j)
+    for (int j = 0; j * factor < count; ++j)
     {
         const float dt = frequencies[j] / sampleRate;
-        for (int k = 0; k < factor && at < count; ++k, ++at)
-        {
-            phases[at] = phase;
+        for (int at = j * factor; at < std::min ((j + 1) * factor, count); ++at)
             steps[at] = dt;
-            wrapped = stepPhase (phase, dt);
-        }
     }
+    bool wrappedLast = wrapped;
+    for (int n = 0; n < count; ++n)
+    {
+        phases[n] = phase;
+        wrappedLast = stepPhase (phase, steps[n]);
+    }
+    wrapped = wrappedLast;
     for (int n = count; n < count + 3; ++n)
     {
         phases[n] = 0.5f;

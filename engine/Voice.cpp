@@ -342,11 +342,10 @@ void Voice::renderUpToFilters (const VoiceParams& p, const Expression& ex, int n
         controls.eA[j] = envelopes[ampEnvelope].tick();
         controls.e3[j] = envelopes[thirdEnvelope].tick();
         // An idle amplifier stays idle: the rest of the chunk only ticks.
-        if (envelopes[ampEnvelope].state == Envelope::idle || chunk.active < j)
-            continue;
-        modulate (p, ex, setup, j, controls);
-        chunk.active = j + 1;
+        if (envelopes[ampEnvelope].state != Envelope::idle && chunk.active == j)
+            chunk.active = j + 1;
     }
+    modulate (p, ex, setup, controls);
     setUpSamples (p, ex, setup, controls);
     renderSound (p, setup, controls);
 }
@@ -433,8 +432,14 @@ void Voice::workOutMix (const VoiceParams& p, const float* m, const CallSetup& s
     }
 }
 
-void Voice::modulate (const VoiceParams& p, const Expression& ex, const CallSetup& setup, int j,
-                      ChunkControls& c) noexcept
+void Voice::modulate (const VoiceParams& p, const Expression& ex, const CallSetup& setup, ChunkControls& c) noexcept
+{
+    for (int j = 0; j < chunk.active; ++j)
+        modulateSample (p, ex, setup, j, c);
+}
+
+inline void Voice::modulateSample (const VoiceParams& p, const Expression& ex, const CallSetup& setup, int j,
+                                   ChunkControls& c) noexcept
 {
     // Analogue drift.
     drift.driftValue += (drift.driftTarget - drift.driftValue) * drift.driftCoef;
@@ -443,7 +448,7 @@ void Voice::modulate (const VoiceParams& p, const Expression& ex, const CallSetu
         drift.driftCountdown = static_cast<int32_t> (sampleRate * 0.5f);
         drift.driftTarget = 3.0f * nextXorshift (rng);
     }
-    c.driftPitch[j] = drift.driftValue * p.analogue / 100.0f;
+    c.driftCents[j] = drift.driftValue * p.analogue;
 
     // LFOs, with last sample's rate and depth modulation.
     const float rate1 =
@@ -573,7 +578,7 @@ void Voice::setUpLanes (const VoiceParams& p, const Expression& ex, const CallSe
     const T lfo1Out = loadAt<T> (c.lfo1Out + j), lfo2Out = loadAt<T> (c.lfo2Out + j);
 
     // Pitch with bend, matrix, drift, vibrato and glide.
-    T pitch = every<T> (p.bendRange * ex.pitchBend + 24.0f * m (dstPitchAll)) + loadAt<T> (c.driftPitch + j);
+    T pitch = every<T> (p.bendRange * ex.pitchBend + 24.0f * m (dstPitchAll)) + loadAt<T> (c.driftCents + j) / every<T> (100.0f);
     if (p.lfo1Dest == 0)
         pitch = pitch + every<T> (2.0f) * lfo1Out;
     if (p.lfo2Dest == 0)
@@ -642,6 +647,35 @@ void Voice::setUpLanes (const VoiceParams& p, const Expression& ex, const CallSe
     storeAt (amp, chunk.amp + j);
 }
 
+bool Voice::mixOscillators (const MixSettings& mix, const float (*oscOut)[VoiceChunk::kMaxSubSamples], int count,
+                            bool samplePlays) noexcept
+{
+    // The oscillators' sums into the chunk, four sub-samples at a time; the
+    // spare lanes of the last four read the zeros behind the outputs.
+    Float4 gainL[kNumOscillators], gainR[kNumOscillators];
+    for (int i = 0; i < kNumOscillators; ++i)
+    {
+        gainL[i] = Float4::broadcast (mix.gainL[i]);
+        gainR[i] = Float4::broadcast (mix.gainR[i]);
+    }
+    const bool finished = !mix.runSub && !mix.runNoise && !samplePlays;
+    const Float4 scale = Float4::broadcast (finished ? 0.5f : 1.0f);
+    for (int at = 0; at < count; at += 4)
+    {
+        const Float4 o1 = Float4::load (oscOut[0] + at), o2 = Float4::load (oscOut[1] + at),
+                     o3 = Float4::load (oscOut[2] + at), o4 = Float4::load (oscOut[3] + at);
+        const Float4 L = o1 * gainL[0] + o2 * gainL[1] + o3 * gainL[2] + o4 * gainL[3];
+        const Float4 R = o1 * gainR[0] + o2 * gainR[1] + o3 * gainR[2] + o4 * gainR[3];
+        (L * scale).store (chunk.in[0] + at);
+        (R * scale).store (chunk.in[1] + at);
+    }
+    if (!finished)
+        return false;
+    for (int at = 0; at < count; ++at)
+        chunk.mono[at] = chunk.in[0][at] == chunk.in[1][at];
+    return true;
+}
+
 void Voice::renderSound (const VoiceParams& p, const CallSetup& setup, const ChunkControls& c) noexcept
 {
     const int active = chunk.active;
@@ -665,6 +699,9 @@ void Voice::renderSound (const VoiceParams& p, const CallSetup& setup, const Chu
     // With the settings held for the whole call, each oscillator that runs
     // goes through the whole chunk at once.
     float oscOut[kNumOscillators][VoiceChunk::kMaxSubSamples];
+    for (auto& out : oscOut)
+        for (int at = active * factor; at < std::min (active * factor + 3, VoiceChunk::kMaxSubSamples); ++at)
+            out[at] = 0.0f;
     const bool wholeChunk = setup.mixHeld && alone (setup.mix);
     if (wholeChunk)
     {
@@ -680,6 +717,12 @@ void Voice::renderSound (const VoiceParams& p, const CallSetup& setup, const Chu
             oscillators[i].runChunk (c.frequency[i], waves[i], c.shape[i], active, factor, oscOut[i]);
             if (active > 0)
                 lastOut[i] = oscOut[i][active * factor - 1];
+        }
+        if (mixOscillators (setup.mix, oscOut, active * factor, sampler.playing))
+        {
+            for (int j = 0; j < active; ++j)
+                chunk.noiseRng[j] = noiseRng;
+            return;
         }
     }
 
@@ -769,8 +812,17 @@ void Voice::renderSound (const VoiceParams& p, const CallSetup& setup, const Chu
                 lastOut[3] = o4;
             }
 
-            float L = o1 * gainL[0] + o2 * gainL[1] + o3 * gainL[2] + o4 * gainL[3];
-            float R = o1 * gainR[0] + o2 * gainR[1] + o3 * gainR[2] + o4 * gainR[3];
+            float L, R;
+            if (wholeChunk)
+            {
+                L = chunk.in[0][at];
+                R = chunk.in[1][at];
+            }
+            else
+            {
+                L = o1 * gainL[0] + o2 * gainL[1] + o3 * gainL[2] + o4 * gainL[3];
+                R = o1 * gainR[0] + o2 * gainR[1] + o3 * gainR[2] + o4 * gainR[3];
+            }
 
             if (runSub)
             {

@@ -146,7 +146,7 @@ private:
     {
         static constexpr int kMax = VoiceChunk::kMaxSamples;
         float eF[kMax], eA[kMax], e3[kMax];
-        float driftPitch[kMax], lfo1Out[kMax], lfo2Out[kMax];
+        float driftCents[kMax], lfo1Out[kMax], lfo2Out[kMax];
         float matrix[kMax][kNumDestinations]; // only with a slot that counts
         MixSettings mix[kMax];                // only with a slot that counts
         float glide[kMax], baseHz[kMax];
@@ -165,8 +165,9 @@ private:
     // sample after another; then each sample's pitch, mix, filter and
     // amplifier settings; then the oscillators, sub, noise and sample mixed
     // into the chunk.
-    void modulate (const VoiceParams& p, const Expression& ex, const CallSetup& setup, int j,
-                   ChunkControls& c) noexcept;
+    void modulate (const VoiceParams& p, const Expression& ex, const CallSetup& setup, ChunkControls& c) noexcept;
+    void modulateSample (const VoiceParams& p, const Expression& ex, const CallSetup& setup, int j,
+                         ChunkControls& c) noexcept;
     void setUpSamples (const VoiceParams& p, const Expression& ex, const CallSetup& setup,
                        ChunkControls& c) noexcept;
     // Host sample j's settings (T float), or samples j to j + 3's (T Float4);
@@ -175,6 +176,10 @@ private:
     void setUpLanes (const VoiceParams& p, const Expression& ex, const CallSetup& setup, int j, ChunkControls& c,
                      const MixSettings& mix, Modulation m) noexcept;
     void renderSound (const VoiceParams& p, const CallSetup& setup, const ChunkControls& c) noexcept;
+    // The oscillators' mix into the chunk; true when nothing else is added
+    // (halved and marked mono where the sides are equal, as finished).
+    bool mixOscillators (const MixSettings& mix, const float (*oscOut)[VoiceChunk::kMaxSubSamples], int count,
+                         bool samplePlays) noexcept;
 
 public:
     uint32_t age = 0;
