@@ -98,6 +98,11 @@ inline Float4 floorNonNegative (Float4 a) noexcept
 {
     return {_mm_cvtepi32_ps (_mm_cvttps_epi32 (a.v))};
 }
+// Every lane of a equal to b's bit for bit (NaNs and signed zeros too).
+inline bool sameBits (Float4 a, Float4 b) noexcept
+{
+    return _mm_movemask_epi8 (_mm_cmpeq_epi32 (_mm_castps_si128 (a.v), _mm_castps_si128 (b.v))) == 0xFFFF;
+}
 #else
 struct Float4
 {
@@ -194,6 +199,10 @@ inline Float4 absolute (Float4 a) noexcept
 inline Float4 floorNonNegative (Float4 a) noexcept
 {
     ULKA_FLOAT4_LANES (std::floor (a.v[i]));
+}
+inline bool sameBits (Float4 a, Float4 b) noexcept
+{
+    return std::memcmp (a.v, b.v, sizeof a.v) == 0;
 }
 #undef ULKA_FLOAT4_LANES
 #endif

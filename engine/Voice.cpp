@@ -132,9 +132,18 @@ inline float exp2Of (Exp2Memo& memo, float x) noexcept
 {
     return memo (x);
 }
-inline Float4 exp2Of (Exp2Memo&, Float4 x) noexcept
+inline Float4 exp2Of (Exp2Memo& memo, Float4 x) noexcept
 {
-    return fastExp2 (x);
+    const Float4 key = Float4::broadcast (memo.lastArgument());
+    if (sameBits (x, key))
+        return Float4::broadcast (memo.value);
+    // The last lane's argument and result are the memo's from now on.
+    const Float4 y = fastExp2 (x);
+    float arguments[4], results[4];
+    x.store (arguments);
+    y.store (results);
+    memo.remember (arguments[3], results[3]);
+    return y;
 }
 
 // The lastOut slot an oscillator's FM reads: its partner for "Pair", else the

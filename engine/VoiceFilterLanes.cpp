@@ -216,6 +216,29 @@ struct Group
             }
     }
 
+    // What followCutoff last saw for each filter and side: the cutoffs, the
+    // lanes that ran and the cutoffs it left. The same again changes nothing.
+    struct Seen
+    {
+        bool valid = false;
+        Float4 cutoff, run, lastCutoff;
+    };
+    Seen seen[2][2];
+
+    void follow (int i, Float4 cutoff) noexcept
+    {
+        for (int c = 0; c < 2; ++c)
+        {
+            FilterLanes& l = lanes[i][c];
+            Seen& s = seen[i][c];
+            if (s.valid && sameBits (cutoff, s.cutoff) && sameBits (run[i], s.run) &&
+                sameBits (l.lastCutoff, s.lastCutoff))
+                continue;
+            followCutoff (l, cutoff, rate[i][c], run[i]);
+            s = {true, cutoff, run[i], l.lastCutoff};
+        }
+    }
+
     // Each filter's settings for host sample j; its coefficient follows the
     // cutoff once, as the first oversampled sample would.
     void startSample (int j) noexcept
@@ -255,8 +278,7 @@ struct Group
             if (!any[i])
                 continue;
             const Float4 cutoff = Float4::gather (cutoffValues);
-            for (int c = 0; c < 2; ++c)
-                followCutoff (lanes[i][c], cutoff, rate[i][c], run[i]);
+            follow (i, cutoff);
         }
         for (int n = 0; n < count; ++n)
             if (j < voices[n]->chunk.active)
@@ -290,8 +312,7 @@ struct Group
             if (!any[i])
                 continue;
             const Float4 cutoff = lanesOf (&VoiceChunk::cutoff);
-            for (int c = 0; c < 2; ++c)
-                followCutoff (lanes[i][c], cutoff, rate[i][c], run[i]);
+            follow (i, cutoff);
         }
         blend = Float4::set (ch[0]->blend[j], ch[1]->blend[j], ch[2]->blend[j], ch[3]->blend[j]);
     }

@@ -37,6 +37,20 @@ struct Exp2Memo
         }
         return value;
     }
+
+    // y, worked out elsewhere, is fastExp2 (x).
+    void remember (float x, float y) noexcept
+    {
+        key = floatBits (x);
+        value = y;
+    }
+
+    float lastArgument() const noexcept
+    {
+        float x;
+        std::memcpy (&x, &key, sizeof x);
+        return x;
+    }
 };
 
 struct PanGains
