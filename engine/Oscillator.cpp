@@ -145,46 +145,111 @@ void Oscillator::tickRun (float frequencyHz, int wave, float shape, int count, f
 void Oscillator::runChunk (const float* frequencies, int wave, const float* shapes, int numSamples, int factor,
                            float* out) noexcept
 {
-    if (std::clamp (wave, 0, static_cast<int> (lastWavetable)) != saw)
+    Oscillator* self = this;
+    runChunks (&self, 1, &wave, &frequencies, &shapes, numSamples, factor, &out);
+}
+
+namespace
+{
+// The phases of n saws in turn, as tick moves them on, the saws' steps
+// interleaved so that one's addition does not wait for another's.
+template <int N>
+void stepSawPhases (Oscillator* const* saws, float (*phases)[Oscillator::kMaxRun + 3],
+                    const float (*steps)[Oscillator::kMaxRun + 3], int count) noexcept
+{
+    float phase[N];
+    bool wrapped[N];
+    for (int s = 0; s < N; ++s)
     {
-        for (int j = 0; j < numSamples; ++j)
-            for (int k = 0; k < factor; ++k)
-                out[j * factor + k] = tick (frequencies[j], wave, shapes[j], 0.0f);
-        return;
+        phase[s] = saws[s]->phase;
+        wrapped[s] = saws[s]->wrapped;
+    }
+    for (int n = 0; n < count; ++n)
+        for (int s = 0; s < N; ++s)
+        {
+            phases[s][n] = phase[s];
+            wrapped[s] = stepPhase (phase[s], steps[s][n]);
+        }
+    for (int s = 0; s < N; ++s)
+    {
+        saws[s]->phase = phase[s];
+        saws[s]->wrapped = wrapped[s];
+    }
+}
+} // namespace
+
+void Oscillator::runChunks (Oscillator* const* oscillators, int numOscillators, const int* waves,
+                            const float* const* frequencies, const float* const* shapes, int numSamples, int factor,
+                            float* const* outs) noexcept
+{
+    constexpr int kMost = 4;
+    const int count = std::min (numSamples * factor, kMaxRun);
+    Oscillator* saws[kMost];
+    float* sawOuts[kMost];
+    alignas (16) float phases[kMost][kMaxRun + 3];
+    alignas (16) float steps[kMost][kMaxRun + 3];
+    int numSaws = 0;
+    for (int i = 0; i < std::min (numOscillators, kMost); ++i)
+    {
+        Oscillator& osc = *oscillators[i];
+        if (std::clamp (waves[i], 0, static_cast<int> (lastWavetable)) != saw)
+        {
+            for (int j = 0; j < numSamples; ++j)
+                for (int k = 0; k < factor; ++k)
+                    outs[i][j * factor + k] = osc.tick (frequencies[i][j], waves[i], shapes[i][j], 0.0f);
+            continue;
+        }
+        // Each sub-sample's phase step; the spare lanes of the last four get
+        // harmless values.
+        float* step = steps[numSaws];
+        for (int j = 0; j * factor < count; ++j)
+        {
+            const float dt = frequencies[i][j] / osc.sampleRate;
+            for (int at = j * factor; at < std::min ((j + 1) * factor, count); ++at)
+                step[at] = dt;
+        }
+        for (int n = count; n < count + 3; ++n)
+        {
+            phases[numSaws][n] = 0.5f;
+            step[n] = 0.25f;
+        }
+        saws[numSaws] = &osc;
+        sawOuts[numSaws] = outs[i];
+        ++numSaws;
     }
 
-    // The phases in turn, as tick moves them on, then the saw four calls at
-    // a time; the spare lanes of the last four are harmless values.
-    const int count = std::min (numSamples * factor, kMaxRun);
-    alignas (16) float phases[kMaxRun + 3];
-    alignas (16) float steps[kMaxRun + 3];
-    for (int j = 0; j * factor < count; ++j)
+    switch (numSaws)
     {
-        const float dt = frequencies[j] / sampleRate;
-        for (int at = j * factor; at < std::min ((j + 1) * factor, count); ++at)
-            steps[at] = dt;
+    case 1:
+        stepSawPhases<1> (saws, phases, steps, count);
+        break;
+    case 2:
+        stepSawPhases<2> (saws, phases, steps, count);
+        break;
+    case 3:
+        stepSawPhases<3> (saws, phases, steps, count);
+        break;
+    case 4:
+        stepSawPhases<4> (saws, phases, steps, count);
+        break;
+    default:
+        break;
     }
-    bool wrappedLast = wrapped;
-    for (int n = 0; n < count; ++n)
+
+    // The saws four calls at a time.
+    for (int s = 0; s < numSaws; ++s)
     {
-        phases[n] = phase;
-        wrappedLast = stepPhase (phase, steps[n]);
-    }
-    wrapped = wrappedLast;
-    for (int n = count; n < count + 3; ++n)
-    {
-        phases[n] = 0.5f;
-        steps[n] = 0.25f;
-    }
-    for (int n = 0; n + 4 <= count; n += 4)
-        saw4 (Float4::load (phases + n), Float4::load (steps + n)).store (out + n);
-    if (const int rest = count % 4; rest != 0)
-    {
-        float ys[4];
-        const int n = count - rest;
-        saw4 (Float4::load (phases + n), Float4::load (steps + n)).store (ys);
-        for (int i = 0; i < rest; ++i)
-            out[n + i] = ys[i];
+        float* out = sawOuts[s];
+        for (int n = 0; n + 4 <= count; n += 4)
+            saw4 (Float4::load (phases[s] + n), Float4::load (steps[s] + n)).store (out + n);
+        if (const int rest = count % 4; rest != 0)
+        {
+            float ys[4];
+            const int n = count - rest;
+            saw4 (Float4::load (phases[s] + n), Float4::load (steps[s] + n)).store (ys);
+            for (int i = 0; i < rest; ++i)
+                out[n + i] = ys[i];
+        }
     }
 }
 } // namespace ulka

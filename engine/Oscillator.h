@@ -38,6 +38,11 @@ struct Oscillator
     static constexpr int kMaxRun = 128;
     void runChunk (const float* frequencies, int wave, const float* shapes, int numSamples, int factor,
                    float* out) noexcept;
+    // runChunk of up to four different oscillators, oscillator i with
+    // waves[i], frequencies[i], shapes[i] into outs[i].
+    static void runChunks (Oscillator* const* oscillators, int numOscillators, const int* waves,
+                           const float* const* frequencies, const float* const* shapes, int numSamples, int factor,
+                           float* const* outs) noexcept;
 
     // Width of the pulse for a shape: 0.05 to 0.95 in steps of 1/256.
     static float pulseWidth (float shape) noexcept;

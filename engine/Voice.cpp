@@ -714,6 +714,12 @@ void Voice::renderSound (const VoiceParams& p, const CallSetup& setup, const Chu
     const bool wholeChunk = setup.mixHeld && alone (setup.mix);
     if (wholeChunk)
     {
+        Oscillator* running[kNumOscillators];
+        int runningWaves[kNumOscillators];
+        const float* frequencies[kNumOscillators];
+        const float* shapes[kNumOscillators];
+        float* outs[kNumOscillators];
+        int numRunning = 0;
         for (int i = 0; i < kNumOscillators; ++i)
         {
             if (!setup.mix.run[i])
@@ -723,10 +729,17 @@ void Voice::renderSound (const VoiceParams& p, const CallSetup& setup, const Chu
                 std::fill (oscOut[i], oscOut[i] + active * factor, 0.0f);
                 continue;
             }
-            oscillators[i].runChunk (c.frequency[i], waves[i], c.shape[i], active, factor, oscOut[i]);
-            if (active > 0)
-                lastOut[i] = oscOut[i][active * factor - 1];
+            running[numRunning] = &oscillators[i];
+            runningWaves[numRunning] = waves[i];
+            frequencies[numRunning] = c.frequency[i];
+            shapes[numRunning] = c.shape[i];
+            outs[numRunning] = oscOut[i];
+            ++numRunning;
         }
+        Oscillator::runChunks (running, numRunning, runningWaves, frequencies, shapes, active, factor, outs);
+        for (int i = 0; i < kNumOscillators; ++i)
+            if (setup.mix.run[i] && active > 0)
+                lastOut[i] = oscOut[i][active * factor - 1];
         if (mixOscillators (setup.mix, oscOut, active * factor, sampler.playing))
         {
             for (int j = 0; j < active; ++j)
