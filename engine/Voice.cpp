@@ -550,8 +550,7 @@ inline void Voice::modulateSample (const VoiceParams& p, const Expression& ex, c
     }
 }
 
-void Voice::setUpSamples (const VoiceParams& p, const Expression& ex, const CallSetup& setup,
-                          ChunkControls& c) noexcept
+void Voice::setUpSamples (const VoiceParams& p, const Expression& ex, const CallSetup& setup, ChunkControls& c) noexcept
 {
     // The glide moves on sample by sample.
     for (int j = 0; j < chunk.active; ++j)
@@ -587,7 +586,8 @@ void Voice::setUpLanes (const VoiceParams& p, const Expression& ex, const CallSe
     const T lfo1Out = loadAt<T> (c.lfo1Out + j), lfo2Out = loadAt<T> (c.lfo2Out + j);
 
     // Pitch with bend, matrix, drift, vibrato and glide.
-    T pitch = every<T> (p.bendRange * ex.pitchBend + 24.0f * m (dstPitchAll)) + loadAt<T> (c.driftCents + j) / every<T> (100.0f);
+    T pitch = every<T> (p.bendRange * ex.pitchBend + 24.0f * m (dstPitchAll)) +
+              loadAt<T> (c.driftCents + j) / every<T> (100.0f);
     if (p.lfo1Dest == 0)
         pitch = pitch + every<T> (2.0f) * lfo1Out;
     if (p.lfo2Dest == 0)
@@ -815,8 +815,7 @@ void Voice::renderSound (const VoiceParams& p, const CallSetup& setup, const Chu
             }
             else
             {
-                const auto tick = [&] (int i) noexcept
-                {
+                const auto tick = [&] (int i) noexcept {
                     return oscillators[i].tick (c.frequency[i][j], waves[i], c.shape[i][j],
                                                 fmDepth[i] * lastOut[fmSlot[i]]);
                 };

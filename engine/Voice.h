@@ -168,8 +168,7 @@ private:
     void modulate (const VoiceParams& p, const Expression& ex, const CallSetup& setup, ChunkControls& c) noexcept;
     void modulateSample (const VoiceParams& p, const Expression& ex, const CallSetup& setup, int j,
                          ChunkControls& c) noexcept;
-    void setUpSamples (const VoiceParams& p, const Expression& ex, const CallSetup& setup,
-                       ChunkControls& c) noexcept;
+    void setUpSamples (const VoiceParams& p, const Expression& ex, const CallSetup& setup, ChunkControls& c) noexcept;
     // Host sample j's settings (T float), or samples j to j + 3's (T Float4);
     // m (destination) gives the matrix's output.
     template <typename T, typename Modulation>

@@ -291,4 +291,64 @@ TEST (Oscillator, RunsMatchSingleTicksBitForBit)
                 }
             }
 }
+// Whole chunks, several oscillators at once, each host sample at its own
+// frequency and shape, give what one tick per sub-sample gives: saws next to
+// other waves, frequencies moving across the staircase's limit and up to
+// half the rate, chunks of every length a voice uses.
+TEST (Oscillator, ChunksOfSeveralOscillatorsMatchSingleTicksBitForBit)
+{
+    ulka::WavetableBank::prepare();
+    const std::vector<std::vector<int>> waveSets = {
+        {Oscillator::saw},
+        {Oscillator::saw, Oscillator::saw},
+        {Oscillator::pulse, Oscillator::saw, Oscillator::sine},
+        {Oscillator::saw, Oscillator::firstWavetable + 2, Oscillator::saw, Oscillator::triangle},
+        {Oscillator::saw, Oscillator::saw, Oscillator::saw, Oscillator::saw}};
+    for (const auto& waves : waveSets)
+        for (int factor : {1, 2, 4})
+            for (int numSamples : {1, 3, 7, 32})
+            {
+                const int n = (int)waves.size();
+                const float rate = 48000.0f * (float)factor;
+                Oscillator single[4], chunked[4];
+                for (int i = 0; i < n; ++i)
+                {
+                    single[i].sampleRate = chunked[i].sampleRate = rate;
+                    single[i].phase = chunked[i].phase = 0.13f + 0.21f * (float)i;
+                }
+                for (int call = 0; call < 40; ++call)
+                {
+                    float frequencies[4][32], shapes[4][32], outs[4][Oscillator::kMaxRun];
+                    for (int i = 0; i < n; ++i)
+                        for (int j = 0; j < numSamples; ++j)
+                        {
+                            // Glides from a low note past the staircase's limit to half the rate.
+                            const float sweep = (float)((call * numSamples + j) % 97) / 96.0f;
+                            frequencies[i][j] =
+                                std::min (20.0f * std::pow (1300.0f, sweep) * (1.0f + 0.01f * (float)i), 0.5f * rate);
+                            shapes[i][j] = sweep;
+                        }
+                    Oscillator* oscillators[4] = {&chunked[0], &chunked[1], &chunked[2], &chunked[3]};
+                    const float* frequencyRows[4] = {frequencies[0], frequencies[1], frequencies[2], frequencies[3]};
+                    const float* shapeRows[4] = {shapes[0], shapes[1], shapes[2], shapes[3]};
+                    float* outRows[4] = {outs[0], outs[1], outs[2], outs[3]};
+                    Oscillator::runChunks (oscillators, n, waves.data(), frequencyRows, shapeRows, numSamples, factor,
+                                           outRows);
+                    for (int i = 0; i < n; ++i)
+                    {
+                        for (int j = 0; j < numSamples; ++j)
+                            for (int k = 0; k < factor; ++k)
+                            {
+                                const float expected =
+                                    single[i].tick (frequencies[i][j], waves[(size_t)i], shapes[i][j], 0.0f);
+                                ASSERT_EQ (std::memcmp (&expected, &outs[i][j * factor + k], sizeof expected), 0)
+                                    << "oscillator " << i << " wave " << waves[(size_t)i] << " factor " << factor
+                                    << " chunk of " << numSamples << ", call " << call << " sample " << j << "." << k;
+                            }
+                        ASSERT_EQ (single[i].phase, chunked[i].phase);
+                        ASSERT_EQ (single[i].wrapped, chunked[i].wrapped);
+                    }
+                }
+            }
+}
 } // namespace
