@@ -13,6 +13,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace
@@ -31,6 +34,41 @@ void oscillatorTick (benchmark::State& state)
     }
 }
 BENCHMARK (oscillatorTick)->DenseRange (0, 7)->ArgName ("wave");
+
+// Two detuned saws through a voice's chunk of 32 host samples, for sixteen
+// notes a whole tone apart (the voice benches' chord).
+void sawChunks (benchmark::State& state)
+{
+    const int factor = (int)state.range (0);
+    ulka::Oscillator saws[16][2];
+    float frequencies[16][2][32];
+    float shapes[32] = {};
+    for (int v = 0; v < 16; ++v)
+        for (int i = 0; i < 2; ++i)
+        {
+            saws[v][i].sampleRate = 48000.0f * (float)factor;
+            const float hz = 440.0f * std::pow (2.0f, (float)(40 + 2 * v - 69) / 12.0f + (float)i * 0.0025f);
+            std::fill (std::begin (frequencies[v][i]), std::end (frequencies[v][i]), hz);
+        }
+    const int waves[2] = {ulka::Oscillator::saw, ulka::Oscillator::saw};
+    float outs[2][ulka::Oscillator::kMaxRun];
+    for (auto _ : state)
+    {
+        for (auto& pair : saws)
+        {
+            const size_t v = (size_t)(&pair - saws);
+            ulka::Oscillator* oscillators[2] = {&pair[0], &pair[1]};
+            const float* frequencyRows[2] = {frequencies[v][0], frequencies[v][1]};
+            const float* shapeRows[2] = {shapes, shapes};
+            float* outRows[2] = {outs[0], outs[1]};
+            ulka::Oscillator::runChunks (oscillators, 2, waves, frequencyRows, shapeRows, 32, factor, outRows);
+            benchmark::DoNotOptimize (outs);
+        }
+    }
+    state.counters["rt"] = benchmark::Counter ((double)state.iterations() * 32.0 / 48000.0,
+                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK (sawChunks)->Arg (1)->Arg (2)->Arg (4)->ArgName ("factor");
 
 void filterProcess (benchmark::State& state)
 {

@@ -89,6 +89,10 @@ inline bool anyLane (Float4 m) noexcept
 {
     return _mm_movemask_ps (m.v) != 0;
 }
+inline bool allLanes (Float4 m) noexcept
+{
+    return _mm_movemask_ps (m.v) == 0xF;
+}
 inline Float4 absolute (Float4 a) noexcept
 {
     return {_mm_andnot_ps (_mm_set1_ps (-0.0f), a.v)};
@@ -191,6 +195,10 @@ inline Float4 select (Float4 m, Float4 a, Float4 b) noexcept
 inline bool anyLane (Float4 m) noexcept
 {
     return Float4::isSet (m.v[0]) || Float4::isSet (m.v[1]) || Float4::isSet (m.v[2]) || Float4::isSet (m.v[3]);
+}
+inline bool allLanes (Float4 m) noexcept
+{
+    return Float4::isSet (m.v[0]) && Float4::isSet (m.v[1]) && Float4::isSet (m.v[2]) && Float4::isSet (m.v[3]);
 }
 inline Float4 absolute (Float4 a) noexcept
 {

@@ -31,17 +31,22 @@ inline bool stepPhase (float& phase, float dt) noexcept
         phase = 0.0f;
     return true;
 }
-// polyBlep on four phases, each with its own increment, both of its sides
-// worked out and the one that applies kept.
+// polyBlep on four phases, each with its own increment: both of its sides
+// worked out where a lane needs one and the one that applies kept; lanes
+// away from both edges are 0.
 inline Float4 polyBlep4 (Float4 t, Float4 d) noexcept
 {
     const Float4 one = Float4::broadcast (1.0f);
     const Float4 two = Float4::broadcast (2.0f);
+    const Float4 nearStart = lessThan (t, d);
+    const Float4 nearEnd = greaterThan (t, one - d);
+    if (!anyLane (select (nearStart, nearStart, nearEnd)))
+        return Float4::zero();
     const Float4 x1 = t / d;
     const Float4 rising = two * x1 - x1 * x1 - one;
     const Float4 x2 = (t - one) / d;
     const Float4 falling = x2 * x2 + two * x2 + one;
-    return select (lessThan (t, d), rising, select (greaterThan (t, one - d), falling, Float4::zero()));
+    return select (nearStart, rising, select (nearEnd, falling, Float4::zero()));
 }
 
 // tick's saw on four phases with their increments: the same sums lane by
@@ -52,10 +57,14 @@ inline Float4 saw4 (Float4 p, Float4 dt) noexcept
     const Float4 two = Float4::broadcast (2.0f);
     const Float4 stairs = Float4::broadcast (kStairs);
     const Float4 mdt = stairs * dt;
-    const Float4 scaled = p * stairs;
-    const Float4 q = scaled - floorNonNegative (scaled);
-    const Float4 staircase =
-        select (greaterThan (mdt, Float4::broadcast (0.45f)), Float4::zero(), two * q - one - polyBlep4 (q, mdt));
+    const Float4 tooFast = greaterThan (mdt, Float4::broadcast (0.45f));
+    Float4 staircase = Float4::zero();
+    if (!allLanes (tooFast))
+    {
+        const Float4 scaled = p * stairs;
+        const Float4 q = scaled - floorNonNegative (scaled);
+        staircase = select (tooFast, Float4::zero(), two * q - one - polyBlep4 (q, mdt));
+    }
     return two * p - one - polyBlep4 (p, dt) - staircase * Float4::broadcast (1.0f / kStairs);
 }
 } // namespace
