@@ -805,32 +805,24 @@ void Voice::renderSound (const VoiceParams& p, const CallSetup& setup, const Chu
         for (int k = 0; k < factor; ++k)
         {
             const int at = j * factor + k;
-            float o1, o2, o3, o4;
+            float o[kNumOscillators];
             if (aloneNow)
             {
-                o1 = oscOut[0][at];
-                o2 = oscOut[1][at];
-                o3 = oscOut[2][at];
-                o4 = oscOut[3][at];
+                for (int i = 0; i < kNumOscillators; ++i)
+                    o[i] = oscOut[i][at];
             }
             else
             {
-                const auto tick = [&] (int i) noexcept {
-                    return oscillators[i].tick (c.frequency[i][j], waves[i], c.shape[i][j],
-                                                fmDepth[i] * lastOut[fmSlot[i]]);
-                };
-                o1 = !run[0] ? 0.0f : tick (0);
-                lastOut[0] = o1;
-                if (sync2 && oscillators[0].wrapped)
-                    oscillators[1].phase = 0.0f;
-                o2 = !run[1] ? 0.0f : tick (1);
-                lastOut[1] = o2;
-                o3 = !run[2] ? 0.0f : tick (2);
-                lastOut[2] = o3;
-                if (sync4 && oscillators[2].wrapped)
-                    oscillators[3].phase = 0.0f;
-                o4 = !run[3] ? 0.0f : tick (3);
-                lastOut[3] = o4;
+                // In pairs: the second of each may be synced to the first.
+                for (int i = 0; i < kNumOscillators; ++i)
+                {
+                    o[i] = !run[i] ? 0.0f
+                                   : oscillators[i].tick (c.frequency[i][j], waves[i], c.shape[i][j],
+                                                          fmDepth[i] * lastOut[fmSlot[i]]);
+                    lastOut[i] = o[i];
+                    if (i % 2 == 0 && p.osc[i + 1].sync && oscillators[i].wrapped)
+                        oscillators[i + 1].phase = 0.0f;
+                }
             }
 
             float L, R;
@@ -841,8 +833,8 @@ void Voice::renderSound (const VoiceParams& p, const CallSetup& setup, const Chu
             }
             else
             {
-                L = o1 * gainL[0] + o2 * gainL[1] + o3 * gainL[2] + o4 * gainL[3];
-                R = o1 * gainR[0] + o2 * gainR[1] + o3 * gainR[2] + o4 * gainR[3];
+                L = o[0] * gainL[0] + o[1] * gainL[1] + o[2] * gainL[2] + o[3] * gainL[3];
+                R = o[0] * gainR[0] + o[1] * gainR[1] + o[2] * gainR[2] + o[3] * gainR[3];
             }
 
             if (runSub)
