@@ -66,6 +66,39 @@ void renderVoices (benchmark::State& state)
 }
 BENCHMARK (renderVoices)->ArgsProduct ({{1, 2, 4}, {0, 1}, {1, 16}})->ArgNames ({"factor", "stereo", "voices"});
 
+// Sixteen stereo voices of the default sound at 2x with the matrix at work,
+// as many factory sounds have it: an envelope bending the pitch, an LFO on
+// the cutoff, and the mod wheel on the second oscillator's pitch (arg 0) or
+// on the pan (arg 1: the mix moves with the matrix).
+void renderVoicesWithMatrix (benchmark::State& state)
+{
+    ulka::WavetableBank::prepare();
+    auto pool = std::make_unique<ulka::VoicePool>();
+    pool->prepare ((float)kRate, 2);
+    auto p = defaultSound (true);
+    p.env3 = {0.3f, 0.5f, 0.2f, 0.3f};
+    p.mod[0] = {10, 1, 0.05f}; // envelope 3 to pitch
+    p.mod[1] = {1, 14, 0.3f};  // LFO 1 to cutoff A
+    p.mod[2] = state.range (0) == 0 ? ulka::ModSlot{7, 3, 0.1f} : ulka::ModSlot{7, 24, 0.5f};
+    pool->shared = p;
+    pool->modWheel = 0.4f;
+    for (int v = 0; v < 16; ++v)
+        pool->startVoice (40 + 2 * v, 0.8f, ulka::VoicePool::liveSource);
+    std::vector<float> left (kBlock), right (kBlock);
+    for (auto _ : state)
+    {
+        std::fill (left.begin(), left.end(), 0.0f);
+        std::fill (right.begin(), right.end(), 0.0f);
+        pool->render (left.data(), right.data(), kBlock);
+        benchmark::DoNotOptimize (left.data());
+        benchmark::DoNotOptimize (right.data());
+    }
+    if (pool->countActiveVoices() != 16)
+        state.SkipWithError ("a voice stopped sounding");
+    setRealTimeCounter (state);
+}
+BENCHMARK (renderVoicesWithMatrix)->Arg (0)->Arg (1)->ArgName ("mixMoves");
+
 void processBlockWithSixteenNotes (benchmark::State& state)
 {
     const int accuracy = (int)state.range (0);

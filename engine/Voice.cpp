@@ -59,6 +59,27 @@ enum ModDestination
     dstFmOsc1 = 33
 };
 
+// A source whose value stays the same through a render call: the voice's
+// velocity, key and random value, the channel's expression (fixed per call),
+// or an unknown source (which reads 0).
+inline bool sourceHoldsThroughCall (int source) noexcept
+{
+    return source == srcVelocity || source == srcAftertouch || source == srcModWheel || source == srcKey ||
+           source == srcRandom || source >= kNumSources;
+}
+
+// A destination the mix and filter settings read (Voice::workOutMix); the
+// others are the pitches, cutoffs, amplifier, LFO rates and depths and the
+// effects.
+inline bool reachesMix (int destination) noexcept
+{
+    const bool outside = (destination >= dstPitchAll && destination <= dstPitchOsc1 + 3) || destination == dstCutoffA ||
+                         destination == dstCutoffB || destination == dstAmp ||
+                         (destination >= dstLfo1Rate && destination <= dstLfo1Rate + 3) ||
+                         destination >= Voice::kFirstEffectDestination;
+    return !outside;
+}
+
 // Bounds that keep the exponents the matrix can stack finite.
 constexpr float kMaxSemitonesFromA4 = 120.0f;
 constexpr float kMaxOscillatorOctaves = 16.0f;
@@ -107,6 +128,11 @@ template <> inline Float4 every<Float4> (float x) noexcept
 {
     return Float4::broadcast (x);
 }
+template <typename T> T every (Float4 x) noexcept;
+template <> inline Float4 every<Float4> (Float4 x) noexcept
+{
+    return x;
+}
 inline float clampTo (float x, float low, float high) noexcept
 {
     return std::clamp (x, low, high);
@@ -126,6 +152,10 @@ inline Float4 smaller (Float4 a, Float4 b) noexcept
 inline float larger (float a, float b) noexcept
 {
     return std::max (a, b);
+}
+inline Float4 larger (Float4 a, Float4 b) noexcept
+{
+    return maxLanes (a, b);
 }
 // 2^x: a single value through its memo, lanes worked out afresh.
 inline float exp2Of (Exp2Memo& memo, float x) noexcept
@@ -333,9 +363,25 @@ void Voice::renderUpToFilters (const VoiceParams& p, const Expression& ex, int n
         setup.sampleZoneGain = sampler.zoneGain();
     setup.key = static_cast<float> (note - 60) / 12.0f;
     setup.rate = sampleRate * static_cast<float> (oversampling);
-    if (setup.numSlots == 0)
+    // The matrix holds through the call when every slot reads a source that
+    // does; the mix holds too when no slot reaches it.
+    bool sourcesHold = true, mixReached = false;
+    for (int s = 0; s < setup.numSlots; ++s)
     {
-        workOutMix (p, kNoModulation, setup, setup.mix);
+        const auto& slot = p.mod[setup.slots[s]];
+        sourcesHold = sourcesHold && sourceHoldsThroughCall (slot.source);
+        mixReached = mixReached || reachesMix (slot.destination);
+    }
+    if (setup.numSlots == 0)
+        setup.heldRow = kNoModulation;
+    else if (sourcesHold)
+    {
+        workOutMatrix (p, ex, setup, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, setup.heldMatrix);
+        setup.heldRow = setup.heldMatrix;
+    }
+    if (setup.heldRow != nullptr || !mixReached)
+    {
+        workOutMix (p, setup.heldRow != nullptr ? setup.heldRow : kNoModulation, setup, setup.mix);
         setup.mixHeld = true;
     }
     chunk.active = 0;
@@ -361,7 +407,7 @@ void Voice::renderUpToFilters (const VoiceParams& p, const Expression& ex, int n
 
 const float* Voice::ChunkControls::modulation (const CallSetup& setup, int j) const noexcept
 {
-    return setup.numSlots > 0 ? matrix[j] : kNoModulation;
+    return setup.heldRow != nullptr ? setup.heldRow : matrix[j];
 }
 
 void Voice::workOutMix (const VoiceParams& p, const float* m, const CallSetup& setup, MixSettings& mix) noexcept
@@ -441,6 +487,53 @@ void Voice::workOutMix (const VoiceParams& p, const float* m, const CallSetup& s
     }
 }
 
+void Voice::workOutMatrix (const VoiceParams& p, const Expression& ex, const CallSetup& setup, float l1, float l2,
+                           float eF, float eA, float e3, float* row) const noexcept
+{
+    std::fill (row, row + kNumDestinations, 0.0f);
+    for (int s = 0; s < setup.numSlots; ++s)
+    {
+        const auto& slot = p.mod[setup.slots[s]];
+        float value = 0.0f;
+        switch (slot.source)
+        {
+        case srcLfo1:
+            value = l1;
+            break;
+        case srcLfo2:
+            value = l2;
+            break;
+        case srcEnvFilter:
+            value = eF;
+            break;
+        case srcEnvAmp:
+            value = eA;
+            break;
+        case srcVelocity:
+            value = velocity;
+            break;
+        case srcAftertouch:
+            value = ex.pressure;
+            break;
+        case srcModWheel:
+            value = ex.modWheel;
+            break;
+        case srcKey:
+            value = setup.key;
+            break;
+        case srcRandom:
+            value = noteRandom;
+            break;
+        case srcEnv3:
+            value = e3;
+            break;
+        default:
+            break;
+        }
+        row[slot.destination] += slot.amount * value;
+    }
+}
+
 void Voice::modulate (const VoiceParams& p, const Expression& ex, const CallSetup& setup, ChunkControls& c) noexcept
 {
     for (int j = 0; j < chunk.active; ++j)
@@ -484,55 +577,10 @@ inline void Voice::modulateSample (const VoiceParams& p, const Expression& ex, c
     c.lfo1Out[j] = depth1 * l1;
     c.lfo2Out[j] = depth2 * l2;
 
-    // The modulation matrix (all zeros without a slot that counts).
-    if (setup.numSlots > 0)
-    {
-        float* matrix = c.matrix[j];
-        std::fill (matrix, matrix + kNumDestinations, 0.0f);
-        for (int s = 0; s < setup.numSlots; ++s)
-        {
-            const auto& slot = p.mod[setup.slots[s]];
-            float value = 0.0f;
-            switch (slot.source)
-            {
-            case srcLfo1:
-                value = l1;
-                break;
-            case srcLfo2:
-                value = l2;
-                break;
-            case srcEnvFilter:
-                value = c.eF[j];
-                break;
-            case srcEnvAmp:
-                value = c.eA[j];
-                break;
-            case srcVelocity:
-                value = velocity;
-                break;
-            case srcAftertouch:
-                value = ex.pressure;
-                break;
-            case srcModWheel:
-                value = ex.modWheel;
-                break;
-            case srcKey:
-                value = setup.key;
-                break;
-            case srcRandom:
-                value = noteRandom;
-                break;
-            case srcEnv3:
-                value = c.e3[j];
-                break;
-            default:
-                break;
-            }
-            matrix[slot.destination] += slot.amount * value;
-        }
-    }
-    // Without a slot these are zeros from the first sample on.
-    if (setup.numSlots > 0 || j == 0)
+    // The modulation matrix, worked out here unless it holds for the call.
+    if (setup.heldRow == nullptr)
+        workOutMatrix (p, ex, setup, l1, l2, c.eF[j], c.eA[j], c.e3[j], c.matrix[j]);
+    if (setup.heldRow == nullptr || j == 0)
     {
         const float* m = c.modulation (setup, j);
         for (int i = 0; i < 4; ++i)
@@ -564,11 +612,24 @@ void Voice::setUpSamples (const VoiceParams& p, const Expression& ex, const Call
         c.glide[j] = glideOffset;
     }
 
-    // Without a slot that counts, four samples at a time.
+    // With the mix held, four samples at a time.
     int j = 0;
-    if (setup.mixHeld)
+    if (setup.mixHeld && setup.heldRow != nullptr)
+    {
+        const float* m = setup.heldRow;
         for (; j + 4 <= chunk.active; j += 4)
-            setUpLanes<Float4> (p, ex, setup, j, c, setup.mix, [] (int) noexcept { return 0.0f; });
+            setUpLanes<Float4> (p, ex, setup, j, c, setup.mix, [m] (int d) noexcept { return m[d]; });
+    }
+    else if (setup.mixHeld)
+    {
+        for (; j + 4 <= chunk.active; j += 4)
+        {
+            const float* const rows[4] = {c.matrix[j], c.matrix[j + 1], c.matrix[j + 2], c.matrix[j + 3]};
+            setUpLanes<Float4> (p, ex, setup, j, c, setup.mix,
+                                [&rows] (int d) noexcept
+                                { return Float4::set (rows[0][d], rows[1][d], rows[2][d], rows[3][d]); });
+        }
+    }
     for (; j < chunk.active; ++j)
     {
         const float* m = c.modulation (setup, j);
@@ -586,7 +647,8 @@ void Voice::setUpLanes (const VoiceParams& p, const Expression& ex, const CallSe
     const T lfo1Out = loadAt<T> (c.lfo1Out + j), lfo2Out = loadAt<T> (c.lfo2Out + j);
 
     // Pitch with bend, matrix, drift, vibrato and glide.
-    T pitch = every<T> (p.bendRange * ex.pitchBend + 24.0f * m (dstPitchAll)) +
+    using M = decltype (m (0)); // float, or Float4 when the matrix moves within the lanes
+    T pitch = every<T> (p.bendRange * ex.pitchBend) + every<T> (24.0f) * every<T> (m (dstPitchAll)) +
               loadAt<T> (c.driftCents + j) / every<T> (100.0f);
     if (p.lfo1Dest == 0)
         pitch = pitch + every<T> (2.0f) * lfo1Out;
@@ -607,10 +669,10 @@ void Voice::setUpLanes (const VoiceParams& p, const Expression& ex, const CallSe
     if (p.lfo2Dest == 1)
         common = common + every<T> (1.5f) * lfo2Out;
     const T xA = clampTo (every<T> (p.filterAEnv * 5.0f) * eF * every<T> (vf) + every<T> (key * p.filterAKey) + common +
-                              every<T> (5.0f * m (dstCutoffA)),
+                              every<T> (5.0f) * every<T> (m (dstCutoffA)),
                           -kMaxCutoffOctaves, kMaxCutoffOctaves);
     const T xB = clampTo (every<T> (p.filterBEnv * 5.0f) * eF * every<T> (vf) + every<T> (key * p.filterBKey) + common +
-                              every<T> (5.0f * m (dstCutoffB)),
+                              every<T> (5.0f) * every<T> (m (dstCutoffB)),
                           -kMaxCutoffOctaves, kMaxCutoffOctaves);
     storeAt (exp2Of (memos.cutoff[0], xA) * every<T> (p.filterACutoff) *
                  every<T> (p.analogue * drift.cutoffDrift[0] + 1.0f),
@@ -639,8 +701,8 @@ void Voice::setUpLanes (const VoiceParams& p, const Expression& ex, const CallSe
             continue;
         }
         const OscParams& op = p.osc[i];
-        const auto octaves = clampTo (setup.octaveOffset[i] + 2.0f * m (dstPitchOsc1 + i), -kMaxOscillatorOctaves,
-                                      kMaxOscillatorOctaves);
+        const M octaves = clampTo (every<M> (setup.octaveOffset[i]) + every<M> (2.0f) * m (dstPitchOsc1 + i),
+                                   -kMaxOscillatorOctaves, kMaxOscillatorOctaves);
         storeAt (smaller (baseHz * every<T> (op.ratio) * every<T> (exp2Of (memos.oscillator[i], octaves)), maxHz),
                  c.frequency[i] + j);
         T shape = every<T> (mix.shapeBase[i]);
@@ -650,7 +712,7 @@ void Voice::setUpLanes (const VoiceParams& p, const Expression& ex, const CallSe
     }
 
     T amp = every<T> (p.velAmp * velocity + (1.0f - p.velAmp)) * loadAt<T> (c.eA + j) *
-            every<T> (larger (0.0f, m (dstAmp) + 1.0f));
+            every<T> (larger (every<M> (0.0f), m (dstAmp) + every<M> (1.0f)));
     if (p.lfo1Dest == 3)
         amp = amp * (every<T> (0.5f) * lfo1Out + every<T> (1.0f));
     storeAt (amp, chunk.amp + j);
@@ -705,13 +767,21 @@ void Voice::renderSound (const VoiceParams& p, const CallSetup& setup, const Chu
         return result;
     };
 
-    // With the settings held for the whole call, each oscillator that runs
-    // goes through the whole chunk at once.
+    // When the same oscillators run alone through the whole chunk, each goes
+    // through it at once; with the mix held for the call their mix is then
+    // done four sub-samples at a time.
     float oscOut[kNumOscillators][VoiceChunk::kMaxSubSamples];
     for (auto& out : oscOut)
         for (int at = active * factor; at < std::min (active * factor + 3, VoiceChunk::kMaxSubSamples); ++at)
             out[at] = 0.0f;
-    const bool wholeChunk = setup.mixHeld && alone (setup.mix);
+    const MixSettings& first = c.mixAt (setup, 0);
+    bool wholeChunk = active > 0 && alone (first);
+    for (int j = 1; j < active && wholeChunk && !setup.mixHeld; ++j)
+    {
+        const MixSettings& mix = c.mixAt (setup, j);
+        wholeChunk = alone (mix) && std::equal (std::begin (mix.run), std::end (mix.run), std::begin (first.run));
+    }
+    bool mixed = false;
     if (wholeChunk)
     {
         Oscillator* running[kNumOscillators];
@@ -722,7 +792,7 @@ void Voice::renderSound (const VoiceParams& p, const CallSetup& setup, const Chu
         int numRunning = 0;
         for (int i = 0; i < kNumOscillators; ++i)
         {
-            if (!setup.mix.run[i])
+            if (!first.run[i])
             {
                 lastOut[i] = 0.0f;
                 oscillators[i].wrapped = false;
@@ -738,13 +808,17 @@ void Voice::renderSound (const VoiceParams& p, const CallSetup& setup, const Chu
         }
         Oscillator::runChunks (running, numRunning, runningWaves, frequencies, shapes, active, factor, outs);
         for (int i = 0; i < kNumOscillators; ++i)
-            if (setup.mix.run[i] && active > 0)
+            if (first.run[i])
                 lastOut[i] = oscOut[i][active * factor - 1];
-        if (mixOscillators (setup.mix, oscOut, active * factor, sampler.playing))
+        if (setup.mixHeld)
         {
-            for (int j = 0; j < active; ++j)
-                chunk.noiseRng[j] = noiseRng;
-            return;
+            if (mixOscillators (setup.mix, oscOut, active * factor, sampler.playing))
+            {
+                for (int j = 0; j < active; ++j)
+                    chunk.noiseRng[j] = noiseRng;
+                return;
+            }
+            mixed = true;
         }
     }
 
@@ -826,7 +900,7 @@ void Voice::renderSound (const VoiceParams& p, const CallSetup& setup, const Chu
             }
 
             float L, R;
-            if (wholeChunk)
+            if (mixed)
             {
                 L = chunk.in[0][at];
                 R = chunk.in[1][at];

@@ -135,9 +135,13 @@ private:
         float zoneGain[kNumOscillators] = {};
         float octaveOffset[kNumOscillators] = {}; // drift, detune and octave
         float sampleZoneGain = 0.0f;
-        float key = 0.0f;     // octaves from middle C
-        float rate = 0.0f;    // the oversampled rate
-        bool mixHeld = false; // no slot counts: mix holds the whole call's settings
+        float key = 0.0f;  // octaves from middle C
+        float rate = 0.0f; // the oversampled rate
+        // The matrix's output when it holds through the call (no slot counts,
+        // or every slot's source holds), else null.
+        const float* heldRow = nullptr;
+        float heldMatrix[kNumDestinations];
+        bool mixHeld = false; // mix holds the whole call's settings
         MixSettings mix;
     };
 
@@ -160,6 +164,9 @@ private:
     };
 
     void workOutMix (const VoiceParams& p, const float* m, const CallSetup& setup, MixSettings& mix) noexcept;
+    // The matrix's output for a sample whose LFOs and envelopes gave these.
+    void workOutMatrix (const VoiceParams& p, const Expression& ex, const CallSetup& setup, float l1, float l2,
+                        float eF, float eA, float e3, float* row) const noexcept;
 
     // The chunk's stages before the filters: drift, LFOs and the matrix, one
     // sample after another; then each sample's pitch, mix, filter and

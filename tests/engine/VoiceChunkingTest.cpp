@@ -105,6 +105,28 @@ const ChunkingCase kCases[] = {
          p.mod[3] = {10, 24, 0.6f}; // envelope 3 to the pan
          p.lfo2Depth = 0.4f;
      }},
+    {"moving matrix sources that leave the mix alone", 2,
+     [] (VoiceParams& p, Voice&)
+     {
+         p.mod[0] = {10, 1, 0.3f};  // envelope 3 to pitch
+         p.mod[1] = {1, 14, 0.5f};  // LFO 1 to cutoff A
+         p.mod[2] = {3, 19, -0.4f}; // filter envelope to the amplifier
+         p.mod[3] = {2, 20, 0.6f};  // LFO 2 to LFO 1's rate
+         p.mod[4] = {4, 3, 0.1f};   // amplifier envelope to oscillator 2's pitch
+         p.env3 = {0.05f, 0.2f, 0.0f, 0.1f};
+         p.lfo1Depth = 0.2f;
+         p.lfo2Depth = 0.5f;
+     }},
+    {"matrix sources that hold through a call, into the mix", 1,
+     [] (VoiceParams& p, Voice&)
+     {
+         p.mod[0] = {5, 33, 0.6f}; // velocity to oscillator 1's FM
+         p.mod[1] = {8, 24, 0.5f}; // key to the pan
+         p.mod[2] = {7, 3, 0.2f};  // mod wheel to oscillator 2's pitch
+         p.mod[3] = {9, 14, 0.3f}; // random to cutoff A
+         p.mod[4] = {6, 21, 0.4f}; // aftertouch to LFO 1's depth
+         p.lfo1Dest = 0;
+     }},
     {"blend of both filters, high notes past the staircase", 4,
      [] (VoiceParams& p, Voice&)
      {
