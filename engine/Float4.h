@@ -22,6 +22,7 @@ namespace ulka
 #if ULKA_FLOAT4_SSE2
 struct Float4
 {
+    static constexpr int kLanes = 4;
     __m128 v;
 
     static Float4 load (const float* p) noexcept { return {_mm_loadu_ps (p)}; }
@@ -36,6 +37,16 @@ struct Float4
     static Float4 mask (bool a, bool b, bool c, bool d) noexcept
     {
         return {_mm_castsi128_ps (_mm_set_epi32 (d ? -1 : 0, c ? -1 : 0, b ? -1 : 0, a ? -1 : 0))};
+    }
+    // Lane n from value (n), or set where flag (n): code written once for
+    // four lanes and for eight builds its lanes so.
+    template <typename Value> static Float4 each (Value value) noexcept
+    {
+        return set (value (0), value (1), value (2), value (3));
+    }
+    template <typename Flag> static Float4 maskEach (Flag flag) noexcept
+    {
+        return mask (flag (0), flag (1), flag (2), flag (3));
     }
     void store (float* p) const noexcept { _mm_storeu_ps (p, v); }
     // p[0], p[2], p[4], p[6] into even and p[1], p[3], p[5], p[7] into odd.
@@ -106,6 +117,7 @@ inline bool sameBits (Float4 a, Float4 b) noexcept
 #else
 struct Float4
 {
+    static constexpr int kLanes = 4;
     float v[4];
 
     static Float4 load (const float* p) noexcept { return {{p[0], p[1], p[2], p[3]}}; }
@@ -116,6 +128,16 @@ struct Float4
     static Float4 mask (bool a, bool b, bool c, bool d) noexcept
     {
         return {{fromBits (a), fromBits (b), fromBits (c), fromBits (d)}};
+    }
+    // Lane n from value (n), or set where flag (n): code written once for
+    // four lanes and for eight builds its lanes so.
+    template <typename Value> static Float4 each (Value value) noexcept
+    {
+        return set (value (0), value (1), value (2), value (3));
+    }
+    template <typename Flag> static Float4 maskEach (Flag flag) noexcept
+    {
+        return mask (flag (0), flag (1), flag (2), flag (3));
     }
     void store (float* p) const noexcept
     {
