@@ -12,6 +12,7 @@
 // ULKA_FLOAT4_SCALAR forces the plain version (to test it on x86-64).
 #if (defined(__SSE2__) || defined(_M_X64)) && !defined(ULKA_FLOAT4_SCALAR)
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #define ULKA_FLOAT4_SSE2 1
 #else
 #define ULKA_FLOAT4_SSE2 0
@@ -50,6 +51,26 @@ struct Float4
     }
     void store (float* p) const noexcept { _mm_storeu_ps (p, v); }
     // p[0], p[2], p[4], p[6] into even and p[1], p[3], p[5], p[7] into odd.
+    // Lane n of out[k] from rows[n][k], for k from 0 to 3; and back.
+    static void loadColumns (const float* const* rows, Float4* out) noexcept
+    {
+        __m128 r0 = _mm_loadu_ps (rows[0]), r1 = _mm_loadu_ps (rows[1]), r2 = _mm_loadu_ps (rows[2]),
+               r3 = _mm_loadu_ps (rows[3]);
+        _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
+        out[0].v = r0;
+        out[1].v = r1;
+        out[2].v = r2;
+        out[3].v = r3;
+    }
+    static void storeColumns (const Float4* in, float* const* rows) noexcept
+    {
+        __m128 r0 = in[0].v, r1 = in[1].v, r2 = in[2].v, r3 = in[3].v;
+        _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
+        _mm_storeu_ps (rows[0], r0);
+        _mm_storeu_ps (rows[1], r1);
+        _mm_storeu_ps (rows[2], r2);
+        _mm_storeu_ps (rows[3], r3);
+    }
     static void deinterleave (const float* p, Float4& even, Float4& odd) noexcept
     {
         const __m128 low = _mm_loadu_ps (p);
@@ -143,6 +164,18 @@ struct Float4
     {
         for (int i = 0; i < 4; ++i)
             p[i] = v[i];
+    }
+    static void loadColumns (const float* const* rows, Float4* out) noexcept
+    {
+        for (int k = 0; k < 4; ++k)
+            for (int n = 0; n < 4; ++n)
+                out[k].v[n] = rows[n][k];
+    }
+    static void storeColumns (const Float4* in, float* const* rows) noexcept
+    {
+        for (int k = 0; k < 4; ++k)
+            for (int n = 0; n < 4; ++n)
+                rows[n][k] = in[k].v[n];
     }
     static void deinterleave (const float* p, Float4& even, Float4& odd) noexcept
     {

@@ -9,7 +9,14 @@
 
 #include "engine/Float4.h"
 
-#if ULKA_FLOAT4_SSE2 && (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+#if defined(__has_builtin)
+#if __has_builtin(__builtin_shufflevector)
+#define ULKA_HAS_SHUFFLEVECTOR 1
+#endif
+#endif
+
+#if ULKA_FLOAT4_SSE2 && (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__) &&                            \
+    defined(ULKA_HAS_SHUFFLEVECTOR)
 #define ULKA_FLOAT8 1
 #else
 #define ULKA_FLOAT8 0
@@ -23,6 +30,7 @@ struct Float8
     static constexpr int kLanes = 8;
     typedef float Floats __attribute__ ((vector_size (32)));
     typedef int32_t Ints __attribute__ ((vector_size (32)));
+    typedef float Half __attribute__ ((vector_size (16)));
     Floats v;
 
     static Float8 load (const float* p) noexcept
@@ -45,6 +53,45 @@ struct Float8
             Ints{bits (0), bits (1), bits (2), bits (3), bits (4), bits (5), bits (6), bits (7)})};
     }
     void store (float* p) const noexcept { std::memcpy (p, &v, sizeof v); }
+
+    // Lane n of out[k] from rows[n][k], for k from 0 to 3; and back.
+    static void loadColumns (const float* const* rows, Float8* out) noexcept
+    {
+        Half r[8];
+        for (int n = 0; n < 8; ++n)
+            std::memcpy (&r[n], rows[n], sizeof r[n]);
+        // Rows n and n + 4 side by side, then each half transposed as four rows.
+        const Floats a0 = __builtin_shufflevector (r[0], r[4], 0, 1, 2, 3, 4, 5, 6, 7);
+        const Floats a1 = __builtin_shufflevector (r[1], r[5], 0, 1, 2, 3, 4, 5, 6, 7);
+        const Floats a2 = __builtin_shufflevector (r[2], r[6], 0, 1, 2, 3, 4, 5, 6, 7);
+        const Floats a3 = __builtin_shufflevector (r[3], r[7], 0, 1, 2, 3, 4, 5, 6, 7);
+        const Floats t0 = __builtin_shufflevector (a0, a1, 0, 8, 1, 9, 4, 12, 5, 13);
+        const Floats t1 = __builtin_shufflevector (a2, a3, 0, 8, 1, 9, 4, 12, 5, 13);
+        const Floats t2 = __builtin_shufflevector (a0, a1, 2, 10, 3, 11, 6, 14, 7, 15);
+        const Floats t3 = __builtin_shufflevector (a2, a3, 2, 10, 3, 11, 6, 14, 7, 15);
+        out[0].v = __builtin_shufflevector (t0, t1, 0, 1, 8, 9, 4, 5, 12, 13);
+        out[1].v = __builtin_shufflevector (t0, t1, 2, 3, 10, 11, 6, 7, 14, 15);
+        out[2].v = __builtin_shufflevector (t2, t3, 0, 1, 8, 9, 4, 5, 12, 13);
+        out[3].v = __builtin_shufflevector (t2, t3, 2, 3, 10, 11, 6, 7, 14, 15);
+    }
+    static void storeColumns (const Float8* in, float* const* rows) noexcept
+    {
+        const Floats t0 = __builtin_shufflevector (in[0].v, in[1].v, 0, 8, 1, 9, 4, 12, 5, 13);
+        const Floats t1 = __builtin_shufflevector (in[2].v, in[3].v, 0, 8, 1, 9, 4, 12, 5, 13);
+        const Floats t2 = __builtin_shufflevector (in[0].v, in[1].v, 2, 10, 3, 11, 6, 14, 7, 15);
+        const Floats t3 = __builtin_shufflevector (in[2].v, in[3].v, 2, 10, 3, 11, 6, 14, 7, 15);
+        const Floats a[4] = {__builtin_shufflevector (t0, t1, 0, 1, 8, 9, 4, 5, 12, 13),
+                             __builtin_shufflevector (t0, t1, 2, 3, 10, 11, 6, 7, 14, 15),
+                             __builtin_shufflevector (t2, t3, 0, 1, 8, 9, 4, 5, 12, 13),
+                             __builtin_shufflevector (t2, t3, 2, 3, 10, 11, 6, 7, 14, 15)};
+        for (int n = 0; n < 4; ++n)
+        {
+            const Half low = __builtin_shufflevector (a[n], a[n], 0, 1, 2, 3);
+            const Half high = __builtin_shufflevector (a[n], a[n], 4, 5, 6, 7);
+            std::memcpy (rows[n], &low, sizeof low);
+            std::memcpy (rows[n + 4], &high, sizeof high);
+        }
+    }
 
     // The lanes' sign bits: of lanes n and n + 4 either (both false) or
     // both (both true), as bit n for n from 0 to 3.

@@ -153,8 +153,14 @@ template <typename V> struct Group
     bool any[2] = {};
     bool allRun[2] = {}; // every voice of the group runs the filter (the spare lanes are never saved)
 
+    // The host sample's settings: every voice sounds (a full group).
+    bool full = false;
+
     // The oversampled sample being filtered.
     V in[2], mono, out[2][2];
+    // A full group's inputs and outputs of a host sample at four times
+    // oversampling: [side][oversampled sample].
+    V inColumns[2][4], outColumns[2][4];
     bool allMono = false, anyMono = false;
     int sides[2] = {};    // solves per filter: 0 (not run), 1 (left only) or 2
     int firstJob[2] = {}; // where they are in the job list
@@ -244,8 +250,6 @@ template <typename V> struct Group
         }
     }
 
-    // Each filter's settings for host sample j; its coefficient follows the
-    // cutoff once, as the first oversampled sample would.
     // Every voice of a full group sounds at host sample j.
     bool allSound (int j) const noexcept
     {
@@ -257,9 +261,12 @@ template <typename V> struct Group
         return all;
     }
 
+    // Each filter's settings for host sample j; its coefficient follows the
+    // cutoff once, as the first oversampled sample would.
     void startSample (int j) noexcept
     {
-        if (allSound (j))
+        full = allSound (j);
+        if (full)
         {
             startFullSample (j);
             return;
@@ -335,15 +342,38 @@ template <typename V> struct Group
         blend = V::each ([&] (int n) { return ch[n]->blend[j]; });
     }
 
-    // Oversampled sample `at` (of host sample j): its inputs.
-    void gather (int j, int at) noexcept
+    // Each voice's row of side c's values from oversampled sample `at` on.
+    void rowsOf (float (VoiceChunk::*values)[2][VoiceChunk::kMaxSubSamples], int c, int at, float** rows) const noexcept
+    {
+        for (int n = 0; n < kLanes; ++n)
+            rows[n] = &(voices[n]->chunk.*values)[c][at];
+    }
+
+    // Oversampled sample `at` (sub of host sample j): its inputs.
+    void gather (int j, int at, int sub, int factor) noexcept
     {
         // A full group of sounding voices: the inputs go straight into the
-        // lanes (through memory the vector load waits for four stores).
-        if (allSound (j))
+        // lanes (through memory the vector load waits for the stores); at
+        // four times oversampling, a host sample's four at once.
+        if (full)
         {
-            in[0] = V::each ([&] (int n) { return voices[n]->chunk.in[0][at]; });
-            in[1] = V::each ([&] (int n) { return voices[n]->chunk.in[1][at]; });
+            if (factor == 4)
+            {
+                if (sub == 0)
+                    for (int c = 0; c < 2; ++c)
+                    {
+                        float* rows[kLanes];
+                        rowsOf (&VoiceChunk::in, c, at, rows);
+                        V::loadColumns (rows, inColumns[c]);
+                    }
+                in[0] = inColumns[0][sub];
+                in[1] = inColumns[1][sub];
+            }
+            else
+            {
+                in[0] = V::each ([&] (int n) { return voices[n]->chunk.in[0][at]; });
+                in[1] = V::each ([&] (int n) { return voices[n]->chunk.in[1][at]; });
+            }
             bool m[kLanes];
             allMono = true;
             anyMono = false;
@@ -437,22 +467,39 @@ template <typename V> struct Group
         }
     }
 
-    // The filters' output for sample `at`: B alone in series, else the blend.
-    void finish (int j, int at) noexcept
+    // The filters' output for sample `at` (sub of host sample j): B alone
+    // in series, else the blend.
+    void finish (int j, int at, int sub, int factor) noexcept
     {
-        float results[2][kLanes];
+        V results[2];
         for (int c = 0; c < 2; ++c)
         {
             const V parallel = (V::broadcast (1.0f) - blend) * out[0][c] + blend * out[1][c];
-            select (serial, out[1][c], parallel).store (results[c]);
+            results[c] = select (serial, out[1][c], parallel);
         }
+        if (full && factor == 4)
+        {
+            for (int c = 0; c < 2; ++c)
+            {
+                outColumns[c][sub] = results[c];
+                if (sub < 3)
+                    continue;
+                float* rows[kLanes];
+                rowsOf (&VoiceChunk::out, c, at - 3, rows);
+                V::storeColumns (outColumns[c], rows);
+            }
+            return;
+        }
+        float values[2][kLanes];
+        results[0].store (values[0]);
+        results[1].store (values[1]);
         for (int n = 0; n < count; ++n)
         {
             VoiceChunk& ch = voices[n]->chunk;
             if (j >= ch.active)
                 continue;
-            ch.out[0][at] = results[0][n];
-            ch.out[1][at] = results[1][n];
+            ch.out[0][at] = values[0][n];
+            ch.out[1][at] = values[1][n];
         }
     }
 };
@@ -613,7 +660,7 @@ template <typename V> void runGroups (Voice* const* voices, int count) noexcept
         {
             const int at = j * factor + sub;
             for (int g = 0; g < numGroups; ++g)
-                groups[g].gather (j, at);
+                groups[g].gather (j, at, sub, factor);
             for (int i = 0; i < 2; ++i)
             {
                 Job<V> jobs[2 * kMaxGroups];
@@ -625,7 +672,7 @@ template <typename V> void runGroups (Voice* const* voices, int count) noexcept
                     groups[g].takeJobs (i, jobs);
             }
             for (int g = 0; g < numGroups; ++g)
-                groups[g].finish (j, at);
+                groups[g].finish (j, at, sub, factor);
         }
     }
 
@@ -671,8 +718,15 @@ void runVoiceFiltersEightLanes (Voice* const* voices, int count) noexcept
 #if ULKA_FLOAT8
     if (hasAvx)
     {
+        // Four voices or fewer fill one group of four, which costs less.
         for (int first = 0; first < count; first += kMostAtOnce)
-            runGroupsWithAvx (voices + first, std::min (kMostAtOnce, count - first));
+        {
+            const int batch = std::min (kMostAtOnce, count - first);
+            if (batch > Float4::kLanes)
+                runGroupsWithAvx (voices + first, batch);
+            else
+                runGroups<Float4> (voices + first, batch);
+        }
         return;
     }
 #endif
