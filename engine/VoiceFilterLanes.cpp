@@ -718,15 +718,8 @@ void runVoiceFiltersEightLanes (Voice* const* voices, int count) noexcept
 #if ULKA_FLOAT8
     if (hasAvx)
     {
-        // Four voices or fewer fill one group of four, which costs less.
         for (int first = 0; first < count; first += kMostAtOnce)
-        {
-            const int batch = std::min (kMostAtOnce, count - first);
-            if (batch > Float4::kLanes)
-                runGroupsWithAvx (voices + first, batch);
-            else
-                runGroups<Float4> (voices + first, batch);
-        }
+            runGroupsWithAvx (voices + first, std::min (kMostAtOnce, count - first));
         return;
     }
 #endif
@@ -735,6 +728,20 @@ void runVoiceFiltersEightLanes (Voice* const* voices, int count) noexcept
 
 void runVoiceFilters (Voice* const* voices, int count) noexcept
 {
-    runVoiceFiltersEightLanes (voices, count);
+    for (int first = 0; first < count; first += kMostAtOnce)
+    {
+        const int batch = std::min (kMostAtOnce, count - first);
+#if ULKA_FLOAT8
+        // Four voices or fewer fill one group of four, which costs less; so
+        // does a chunk without oversampling, where setting up each sample's
+        // lanes outweighs the shorter solves.
+        if (hasAvx && batch > Float4::kLanes && voices[first]->oversampling > 1)
+        {
+            runGroupsWithAvx (voices + first, batch);
+            continue;
+        }
+#endif
+        runGroups<Float4> (voices + first, batch);
+    }
 }
 } // namespace ulka

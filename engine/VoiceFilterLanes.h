@@ -11,11 +11,12 @@ class Voice;
 
 // Filters each voice's chunk (its active samples) into the chunk's output.
 // The voices share one oversampling factor. Groups of eight voices where the
-// processor has AVX, else of four; both give the same output bit for bit.
+// processor has AVX and they pay, else of four; both give the same output
+// bit for bit.
 void runVoiceFilters (Voice* const* voices, int count) noexcept;
 
-// The two ways, for tests to hold side by side. Eight lanes run only where
-// they are available (four lanes run in their place elsewhere).
+// The two ways on their own, for tests to hold side by side. Eight lanes run
+// only where they are available (four lanes run in their place elsewhere).
 bool eightLaneFiltersAvailable() noexcept;
 void runVoiceFiltersFourLanes (Voice* const* voices, int count) noexcept;
 void runVoiceFiltersEightLanes (Voice* const* voices, int count) noexcept;
