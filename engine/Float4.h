@@ -12,6 +12,7 @@
 // ULKA_FLOAT4_SCALAR forces the plain version (to test it on x86-64).
 #if (defined(__SSE2__) || defined(_M_X64)) && !defined(ULKA_FLOAT4_SCALAR)
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #define ULKA_FLOAT4_SSE2 1
 #else
 #define ULKA_FLOAT4_SSE2 0
@@ -22,6 +23,7 @@ namespace ulka
 #if ULKA_FLOAT4_SSE2
 struct Float4
 {
+    static constexpr int kLanes = 4;
     __m128 v;
 
     static Float4 load (const float* p) noexcept { return {_mm_loadu_ps (p)}; }
@@ -37,8 +39,38 @@ struct Float4
     {
         return {_mm_castsi128_ps (_mm_set_epi32 (d ? -1 : 0, c ? -1 : 0, b ? -1 : 0, a ? -1 : 0))};
     }
+    // Lane n from value (n), or set where flag (n): code written once for
+    // four lanes and for eight builds its lanes so.
+    template <typename Value> static Float4 each (Value value) noexcept
+    {
+        return set (value (0), value (1), value (2), value (3));
+    }
+    template <typename Flag> static Float4 maskEach (Flag flag) noexcept
+    {
+        return mask (flag (0), flag (1), flag (2), flag (3));
+    }
     void store (float* p) const noexcept { _mm_storeu_ps (p, v); }
     // p[0], p[2], p[4], p[6] into even and p[1], p[3], p[5], p[7] into odd.
+    // Lane n of out[k] from rows[n][k], for k from 0 to 3; and back.
+    static void loadColumns (const float* const* rows, Float4* out) noexcept
+    {
+        __m128 r0 = _mm_loadu_ps (rows[0]), r1 = _mm_loadu_ps (rows[1]), r2 = _mm_loadu_ps (rows[2]),
+               r3 = _mm_loadu_ps (rows[3]);
+        _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
+        out[0].v = r0;
+        out[1].v = r1;
+        out[2].v = r2;
+        out[3].v = r3;
+    }
+    static void storeColumns (const Float4* in, float* const* rows) noexcept
+    {
+        __m128 r0 = in[0].v, r1 = in[1].v, r2 = in[2].v, r3 = in[3].v;
+        _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
+        _mm_storeu_ps (rows[0], r0);
+        _mm_storeu_ps (rows[1], r1);
+        _mm_storeu_ps (rows[2], r2);
+        _mm_storeu_ps (rows[3], r3);
+    }
     static void deinterleave (const float* p, Float4& even, Float4& odd) noexcept
     {
         const __m128 low = _mm_loadu_ps (p);
@@ -110,6 +142,7 @@ inline bool sameBits (Float4 a, Float4 b) noexcept
 #else
 struct Float4
 {
+    static constexpr int kLanes = 4;
     float v[4];
 
     static Float4 load (const float* p) noexcept { return {{p[0], p[1], p[2], p[3]}}; }
@@ -121,10 +154,32 @@ struct Float4
     {
         return {{fromBits (a), fromBits (b), fromBits (c), fromBits (d)}};
     }
+    // Lane n from value (n), or set where flag (n): code written once for
+    // four lanes and for eight builds its lanes so.
+    template <typename Value> static Float4 each (Value value) noexcept
+    {
+        return set (value (0), value (1), value (2), value (3));
+    }
+    template <typename Flag> static Float4 maskEach (Flag flag) noexcept
+    {
+        return mask (flag (0), flag (1), flag (2), flag (3));
+    }
     void store (float* p) const noexcept
     {
         for (int i = 0; i < 4; ++i)
             p[i] = v[i];
+    }
+    static void loadColumns (const float* const* rows, Float4* out) noexcept
+    {
+        for (int k = 0; k < 4; ++k)
+            for (int n = 0; n < 4; ++n)
+                out[k].v[n] = rows[n][k];
+    }
+    static void storeColumns (const Float4* in, float* const* rows) noexcept
+    {
+        for (int k = 0; k < 4; ++k)
+            for (int n = 0; n < 4; ++n)
+                rows[n][k] = in[k].v[n];
     }
     static void deinterleave (const float* p, Float4& even, Float4& odd) noexcept
     {

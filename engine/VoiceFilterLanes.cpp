@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Float4.h"
+#include "engine/Float8.h"
 #include "engine/Voice.h"
 #include "engine/VoiceFilterDesign.h"
 
@@ -13,18 +14,20 @@ namespace
 {
 using namespace voicefilter;
 
-constexpr int kLanes = 4;
-constexpr int kMaxGroups = 4;
+// The most voices filtered together.
+constexpr int kMostAtOnce = 16;
 
-// The wiring of one filter of each of four voices.
-struct LaneModes
+// The wiring of one filter of each voice of a group; V is Float4 or Float8,
+// a lane per voice.
+template <typename V> struct LaneModes
 {
-    Float4 highPass1, highPass2, o, f;
-    Float4 bandPass6, highPass12; // the outputs of modes 2 and 3
+    V highPass1, highPass2, o, f;
+    V bandPass6, highPass12; // the outputs of modes 2 and 3
 };
 
-LaneModes modesFor (const int* modes, int count) noexcept
+template <typename V> LaneModes<V> modesFor (const int* modes, int count) noexcept
 {
+    constexpr int kLanes = V::kLanes;
     float o[kLanes] = {}, f[kLanes] = {};
     bool hp1[kLanes] = {}, hp2[kLanes] = {}, bp[kLanes] = {}, hp[kLanes] = {};
     for (int n = 0; n < count; ++n)
@@ -37,21 +40,17 @@ LaneModes modesFor (const int* modes, int count) noexcept
         bp[n] = modes[n] == 2;
         hp[n] = modes[n] == 3;
     }
-    return {Float4::mask (hp1[0], hp1[1], hp1[2], hp1[3]),
-            Float4::mask (hp2[0], hp2[1], hp2[2], hp2[3]),
-            Float4::load (o),
-            Float4::load (f),
-            Float4::mask (bp[0], bp[1], bp[2], bp[3]),
-            Float4::mask (hp[0], hp[1], hp[2], hp[3])};
+    const auto maskOf = [] (const bool* flags) { return V::maskEach ([flags] (int n) { return flags[n]; }); };
+    return {maskOf (hp1), maskOf (hp2), V::load (o), V::load (f), maskOf (bp), maskOf (hp)};
 }
 
-// One side of one filter of four voices.
-struct FilterLanes
+// One side of one filter of a group's voices.
+template <typename V> struct FilterLanes
 {
-    Float4 s0, s1, s2, s3, y, g, lastCutoff;
+    V s0, s1, s2, s3, y, g, lastCutoff;
 };
 
-inline FilterLanes choose (Float4 mask, const FilterLanes& a, const FilterLanes& b) noexcept
+template <typename V> inline FilterLanes<V> choose (V mask, const FilterLanes<V>& a, const FilterLanes<V>& b) noexcept
 {
     return {select (mask, a.s0, b.s0),
             select (mask, a.s1, b.s1),
@@ -62,17 +61,18 @@ inline FilterLanes choose (Float4 mask, const FilterLanes& a, const FilterLanes&
             select (mask, a.lastCutoff, b.lastCutoff)};
 }
 
-struct LaneArrays
+template <typename V> struct LaneArrays
 {
+    static constexpr int kLanes = V::kLanes;
     float s0[kLanes] = {}, s1[kLanes] = {}, s2[kLanes] = {}, s3[kLanes] = {}, y[kLanes] = {}, g[kLanes] = {},
           lastCutoff[kLanes] = {};
 
-    FilterLanes load() const noexcept
+    FilterLanes<V> load() const noexcept
     {
-        return {Float4::load (s0), Float4::load (s1),  Float4::load (s2),        Float4::load (s3),
-                Float4::load (y),  Float4::gather (g), Float4::load (lastCutoff)};
+        return {V::load (s0), V::load (s1),  V::load (s2),        V::load (s3),
+                V::load (y),  V::gather (g), V::load (lastCutoff)};
     }
-    void store (const FilterLanes& l) noexcept
+    void store (const FilterLanes<V>& l) noexcept
     {
         l.s0.store (s0);
         l.s1.store (s1);
@@ -85,16 +85,17 @@ struct LaneArrays
 };
 
 // VoiceFilter::followCutoff for the lanes in `run`.
-void followCutoff (FilterLanes& l, Float4 cutoffHz, Float4 sampleRate, Float4 run) noexcept
+template <typename V> void followCutoff (FilterLanes<V>& l, V cutoffHz, V sampleRate, V run) noexcept
 {
-    Float4 units = cutoffHz / Float4::broadcast (kCutoffUnit);
-    const Float4 lowest = Float4::broadcast (kMinCutoffUnits), highest = Float4::broadcast (kMaxCutoffUnits);
+    constexpr int kLanes = V::kLanes;
+    V units = cutoffHz / V::broadcast (kCutoffUnit);
+    const V lowest = V::broadcast (kMinCutoffUnits), highest = V::broadcast (kMaxCutoffUnits);
     units = select (greaterThan (units, lowest), select (lessThan (units, highest), units, highest), lowest);
-    Float4 c = units * Float4::broadcast (kCutoffUnit);
-    const Float4 limit = Float4::broadcast (0.49f) * sampleRate;
+    V c = units * V::broadcast (kCutoffUnit);
+    const V limit = V::broadcast (0.49f) * sampleRate;
     c = select (greaterThan (c, limit), limit, c);
-    const Float4 moved = greaterThan (absolute (c - l.lastCutoff), l.lastCutoff * Float4::broadcast (0.001f));
-    const Float4 update = select (moved, run, Float4::zero());
+    const V moved = greaterThan (absolute (c - l.lastCutoff), l.lastCutoff * V::broadcast (0.001f));
+    const V update = select (moved, run, V::zero());
     if (!anyLane (update))
         return;
 
@@ -103,7 +104,7 @@ void followCutoff (FilterLanes& l, Float4 cutoffHz, Float4 sampleRate, Float4 ru
     sampleRate.store (rates);
     l.g.store (g);
     l.lastCutoff.store (last);
-    select (update, Float4::broadcast (1.0f), Float4::zero()).store (flags);
+    select (update, V::broadcast (1.0f), V::zero()).store (flags);
     for (int n = 0; n < kLanes; ++n)
     {
         if (flags[n] == 0.0f)
@@ -112,48 +113,58 @@ void followCutoff (FilterLanes& l, Float4 cutoffHz, Float4 sampleRate, Float4 ru
         g[n] = bigG / (1.0f + bigG);
         last[n] = cs[n];
     }
-    l.g = Float4::gather (g);
-    l.lastCutoff = Float4::gather (last);
+    l.g = V::gather (g);
+    l.lastCutoff = V::gather (last);
 }
 
-inline bool anyMonoRun (Float4 mono, Float4 run) noexcept
+template <typename V> inline bool anyMonoRun (V mono, V run) noexcept
 {
-    return anyLane (select (mono, run, Float4::zero()));
+    return anyLane (select (mono, run, V::zero()));
 }
 
-// One solve of four lanes: its inputs, then its output and new states.
-struct Job
+// One solve of a group's lanes: its inputs, then its output and new states.
+template <typename V> struct Job
 {
-    const FilterLanes* state;
-    Float4 input, k, kOverLoop;
-    const LaneModes* modes;
-    FilterLanes next;
-    Float4 out;
+    const FilterLanes<V>* state;
+    V input, k, kOverLoop;
+    const LaneModes<V>* modes;
+    FilterLanes<V> next;
+    V out;
 };
 
-// Up to four voices whose filters run as the lanes of one group.
-struct Group
+// Up to V::kLanes voices whose filters run as the lanes of one group.
+template <typename V> struct Group
 {
+    static constexpr int kLanes = V::kLanes;
+    using FilterLanes = ulka::FilterLanes<V>;
+    using Job = ulka::Job<V>;
+
     Voice* const* voices = nullptr;
     int count = 0;
 
     // Filter i side c of voice n is lane n of lanes[i][c].
-    LaneArrays arrays[2][2];
+    LaneArrays<V> arrays[2][2];
     FilterLanes lanes[2][2];
-    Float4 rate[2][2];
-    LaneModes modes[2];
-    Float4 serial;
+    V rate[2][2];
+    LaneModes<V> modes[2];
+    V serial;
 
     // The settings of the host sample being filtered.
     bool any[2] = {};
     bool allRun[2] = {}; // every voice of the group runs the filter (the spare lanes are never saved)
 
+    // The host sample's settings: every voice sounds (a full group).
+    bool full = false;
+
     // The oversampled sample being filtered.
-    Float4 in[2], mono, out[2][2];
+    V in[2], mono, out[2][2];
+    // A full group's inputs and outputs of a host sample at four times
+    // oversampling: [side][oversampled sample].
+    V inColumns[2][4], outColumns[2][4];
     bool allMono = false, anyMono = false;
     int sides[2] = {};    // solves per filter: 0 (not run), 1 (left only) or 2
     int firstJob[2] = {}; // where they are in the job list
-    Float4 run[2], drive[2], makeUp[2], k[2], kOverLoop[2], blend;
+    V run[2], drive[2], makeUp[2], k[2], kOverLoop[2], blend;
 
     void load (Voice* const* groupVoices, int groupCount) noexcept
     {
@@ -184,14 +195,14 @@ struct Group
             }
             serialFlags[n] = v.chunk.serial;
         }
-        modes[0] = modesFor (modeValues[0], count);
-        modes[1] = modesFor (modeValues[1], count);
-        serial = Float4::mask (serialFlags[0], serialFlags[1], serialFlags[2], serialFlags[3]);
+        modes[0] = modesFor<V> (modeValues[0], count);
+        modes[1] = modesFor<V> (modeValues[1], count);
+        serial = V::maskEach ([&] (int n) { return serialFlags[n]; });
         for (int i = 0; i < 2; ++i)
             for (int c = 0; c < 2; ++c)
             {
                 lanes[i][c] = arrays[i][c].load();
-                rate[i][c] = Float4::load (rates[i][c]);
+                rate[i][c] = V::load (rates[i][c]);
             }
     }
 
@@ -221,11 +232,11 @@ struct Group
     struct Seen
     {
         bool valid = false;
-        Float4 cutoff, run, lastCutoff;
+        V cutoff, run, lastCutoff;
     };
     Seen seen[2][2];
 
-    void follow (int i, Float4 cutoff) noexcept
+    void follow (int i, V cutoff) noexcept
     {
         for (int c = 0; c < 2; ++c)
         {
@@ -239,12 +250,23 @@ struct Group
         }
     }
 
+    // Every voice of a full group sounds at host sample j.
+    bool allSound (int j) const noexcept
+    {
+        if (count != kLanes)
+            return false;
+        bool all = true;
+        for (int n = 0; n < kLanes; ++n)
+            all = all && j < voices[n]->chunk.active;
+        return all;
+    }
+
     // Each filter's settings for host sample j; its coefficient follows the
     // cutoff once, as the first oversampled sample would.
     void startSample (int j) noexcept
     {
-        if (count == kLanes && j < voices[0]->chunk.active && j < voices[1]->chunk.active &&
-            j < voices[2]->chunk.active && j < voices[3]->chunk.active)
+        full = allSound (j);
+        if (full)
         {
             startFullSample (j);
             return;
@@ -267,23 +289,23 @@ struct Group
                 kValues[n] = feedbackFor (ch.resonance[i][j]);
                 cutoffValues[n] = ch.cutoff[i][j];
             }
-            run[i] = Float4::mask (runs[i][0], runs[i][1], runs[i][2], runs[i][3]);
+            run[i] = V::maskEach ([&] (int n) { return runs[i][n]; });
             allRun[i] = true;
             for (int n = 0; n < count; ++n)
                 allRun[i] = allRun[i] && runs[i][n];
-            drive[i] = Float4::gather (driveValues);
-            makeUp[i] = Float4::gather (makeUpValues);
-            k[i] = Float4::gather (kValues);
-            kOverLoop[i] = k[i] / Float4::broadcast (kLoopScale);
+            drive[i] = V::gather (driveValues);
+            makeUp[i] = V::gather (makeUpValues);
+            k[i] = V::gather (kValues);
+            kOverLoop[i] = k[i] / V::broadcast (kLoopScale);
             if (!any[i])
                 continue;
-            const Float4 cutoff = Float4::gather (cutoffValues);
+            const V cutoff = V::gather (cutoffValues);
             follow (i, cutoff);
         }
         for (int n = 0; n < count; ++n)
             if (j < voices[n]->chunk.active)
                 blendValues[n] = voices[n]->chunk.blend[j];
-        blend = Float4::gather (blendValues);
+        blend = V::gather (blendValues);
     }
 
     // startSample for a full group of sounding voices: the settings go
@@ -291,48 +313,77 @@ struct Group
     // stores), each lane as startSample gives it.
     void startFullSample (int j) noexcept
     {
-        const VoiceChunk* ch[kLanes] = {&voices[0]->chunk, &voices[1]->chunk, &voices[2]->chunk, &voices[3]->chunk};
+        const VoiceChunk* ch[kLanes];
+        for (int n = 0; n < kLanes; ++n)
+            ch[n] = &voices[n]->chunk;
         for (int i = 0; i < 2; ++i)
         {
-            const bool r0 = ch[0]->run[i][j], r1 = ch[1]->run[i][j], r2 = ch[2]->run[i][j], r3 = ch[3]->run[i][j];
-            any[i] = r0 || r1 || r2 || r3;
-            allRun[i] = r0 && r1 && r2 && r3;
-            run[i] = Float4::mask (r0, r1, r2, r3);
-            const auto lanesOf = [&] (float (VoiceChunk::*values)[2][VoiceChunk::kMaxSamples])
+            bool r[kLanes];
+            any[i] = false;
+            allRun[i] = true;
+            for (int n = 0; n < kLanes; ++n)
             {
-                return Float4::set (r0 ? (ch[0]->*values)[i][j] : 0.0f, r1 ? (ch[1]->*values)[i][j] : 0.0f,
-                                    r2 ? (ch[2]->*values)[i][j] : 0.0f, r3 ? (ch[3]->*values)[i][j] : 0.0f);
-            };
+                r[n] = ch[n]->run[i][j];
+                any[i] = any[i] || r[n];
+                allRun[i] = allRun[i] && r[n];
+            }
+            run[i] = V::maskEach ([&] (int n) { return r[n]; });
+            const auto lanesOf = [&] (float (VoiceChunk::*values)[2][VoiceChunk::kMaxSamples])
+            { return V::each ([&] (int n) { return r[n] ? (ch[n]->*values)[i][j] : 0.0f; }); };
             drive[i] = lanesOf (&VoiceChunk::drive);
             makeUp[i] = lanesOf (&VoiceChunk::makeUp);
-            k[i] = Float4::set (
-                r0 ? feedbackFor (ch[0]->resonance[i][j]) : 0.0f, r1 ? feedbackFor (ch[1]->resonance[i][j]) : 0.0f,
-                r2 ? feedbackFor (ch[2]->resonance[i][j]) : 0.0f, r3 ? feedbackFor (ch[3]->resonance[i][j]) : 0.0f);
-            kOverLoop[i] = k[i] / Float4::broadcast (kLoopScale);
+            k[i] = V::each ([&] (int n) { return r[n] ? feedbackFor (ch[n]->resonance[i][j]) : 0.0f; });
+            kOverLoop[i] = k[i] / V::broadcast (kLoopScale);
             if (!any[i])
                 continue;
-            const Float4 cutoff = lanesOf (&VoiceChunk::cutoff);
+            const V cutoff = lanesOf (&VoiceChunk::cutoff);
             follow (i, cutoff);
         }
-        blend = Float4::set (ch[0]->blend[j], ch[1]->blend[j], ch[2]->blend[j], ch[3]->blend[j]);
+        blend = V::each ([&] (int n) { return ch[n]->blend[j]; });
     }
 
-    // Oversampled sample `at` (of host sample j): its inputs.
-    void gather (int j, int at) noexcept
+    // Each voice's row of side c's values from oversampled sample `at` on.
+    void rowsOf (float (VoiceChunk::*values)[2][VoiceChunk::kMaxSubSamples], int c, int at, float** rows) const noexcept
+    {
+        for (int n = 0; n < kLanes; ++n)
+            rows[n] = &(voices[n]->chunk.*values)[c][at];
+    }
+
+    // Oversampled sample `at` (sub of host sample j): its inputs.
+    void gather (int j, int at, int sub, int factor) noexcept
     {
         // A full group of sounding voices: the inputs go straight into the
-        // lanes (through memory the vector load waits for four stores).
-        if (count == kLanes && j < voices[0]->chunk.active && j < voices[1]->chunk.active &&
-            j < voices[2]->chunk.active && j < voices[3]->chunk.active)
+        // lanes (through memory the vector load waits for the stores); at
+        // four times oversampling, a host sample's four at once.
+        if (full)
         {
-            const VoiceChunk &c0 = voices[0]->chunk, &c1 = voices[1]->chunk, &c2 = voices[2]->chunk,
-                             &c3 = voices[3]->chunk;
-            in[0] = Float4::set (c0.in[0][at], c1.in[0][at], c2.in[0][at], c3.in[0][at]);
-            in[1] = Float4::set (c0.in[1][at], c1.in[1][at], c2.in[1][at], c3.in[1][at]);
-            const bool m0 = c0.mono[at], m1 = c1.mono[at], m2 = c2.mono[at], m3 = c3.mono[at];
-            allMono = m0 && m1 && m2 && m3;
-            anyMono = m0 || m1 || m2 || m3;
-            mono = anyMono ? Float4::mask (m0, m1, m2, m3) : Float4::zero();
+            if (factor == 4)
+            {
+                if (sub == 0)
+                    for (int c = 0; c < 2; ++c)
+                    {
+                        float* rows[kLanes];
+                        rowsOf (&VoiceChunk::in, c, at, rows);
+                        V::loadColumns (rows, inColumns[c]);
+                    }
+                in[0] = inColumns[0][sub];
+                in[1] = inColumns[1][sub];
+            }
+            else
+            {
+                in[0] = V::each ([&] (int n) { return voices[n]->chunk.in[0][at]; });
+                in[1] = V::each ([&] (int n) { return voices[n]->chunk.in[1][at]; });
+            }
+            bool m[kLanes];
+            allMono = true;
+            anyMono = false;
+            for (int n = 0; n < kLanes; ++n)
+            {
+                m[n] = voices[n]->chunk.mono[at];
+                allMono = allMono && m[n];
+                anyMono = anyMono || m[n];
+            }
+            mono = anyMono ? V::maskEach ([&] (int n) { return m[n]; }) : V::zero();
             return;
         }
         float inValues[2][kLanes] = {};
@@ -353,9 +404,9 @@ struct Group
             allMono = allMono && monoFlags[n];
             anyMono = anyMono || monoFlags[n];
         }
-        in[0] = Float4::gather (inValues[0]);
-        in[1] = Float4::gather (inValues[1]);
-        mono = anyMono ? Float4::mask (monoFlags[0], monoFlags[1], monoFlags[2], monoFlags[3]) : Float4::zero();
+        in[0] = V::gather (inValues[0]);
+        in[1] = V::gather (inValues[1]);
+        mono = anyMono ? V::maskEach ([&] (int n) { return monoFlags[n]; }) : V::zero();
     }
 
     // The solves filter i needs (fed by filter A's output when in series).
@@ -369,11 +420,11 @@ struct Group
             return;
         const bool leftOnly = allRun[i] && allMono;
         if (!leftOnly && anyMono && anyMonoRun (mono, run[i]))
-            lanes[i][1] = choose (select (mono, run[i], Float4::zero()), lanes[i][0], lanes[i][1]);
+            lanes[i][1] = choose (select (mono, run[i], V::zero()), lanes[i][0], lanes[i][1]);
         sides[i] = leftOnly ? 1 : 2;
         for (int c = 0; c < sides[i]; ++c)
         {
-            const Float4 source = i == 0 ? in[c] : select (serial, out[0][c], in[c]);
+            const V source = i == 0 ? in[c] : select (serial, out[0][c], in[c]);
             Job& job = jobs[numJobs];
             job.state = &lanes[i][c];
             job.input = drive[i] * source;
@@ -387,7 +438,7 @@ struct Group
 
     void takeJobs (int i, const Job* jobs) noexcept
     {
-        const Float4 zero = Float4::zero();
+        const V zero = V::zero();
         if (sides[i] == 0)
         {
             out[i][0] = out[i][1] = zero;
@@ -416,49 +467,66 @@ struct Group
         }
     }
 
-    // The filters' output for sample `at`: B alone in series, else the blend.
-    void finish (int j, int at) noexcept
+    // The filters' output for sample `at` (sub of host sample j): B alone
+    // in series, else the blend.
+    void finish (int j, int at, int sub, int factor) noexcept
     {
-        float results[2][kLanes];
+        V results[2];
         for (int c = 0; c < 2; ++c)
         {
-            const Float4 parallel = (Float4::broadcast (1.0f) - blend) * out[0][c] + blend * out[1][c];
-            select (serial, out[1][c], parallel).store (results[c]);
+            const V parallel = (V::broadcast (1.0f) - blend) * out[0][c] + blend * out[1][c];
+            results[c] = select (serial, out[1][c], parallel);
         }
+        if (full && factor == 4)
+        {
+            for (int c = 0; c < 2; ++c)
+            {
+                outColumns[c][sub] = results[c];
+                if (sub < 3)
+                    continue;
+                float* rows[kLanes];
+                rowsOf (&VoiceChunk::out, c, at - 3, rows);
+                V::storeColumns (outColumns[c], rows);
+            }
+            return;
+        }
+        float values[2][kLanes];
+        results[0].store (values[0]);
+        results[1].store (values[1]);
         for (int n = 0; n < count; ++n)
         {
             VoiceChunk& ch = voices[n]->chunk;
             if (j >= ch.active)
                 continue;
-            ch.out[0][at] = results[0][n];
-            ch.out[1][at] = results[1][n];
+            ch.out[0][at] = values[0][n];
+            ch.out[1][at] = values[1][n];
         }
     }
 };
 
 // N solves (VoiceFilter's runLanes, lane by lane), each statement done for
 // all of them before the next, so the processor works on every solve at once.
-template <int N> void filterSteps (Job* jobs) noexcept
+template <typename V, int N> void filterSteps (Job<V>* jobs) noexcept
 {
 #define ULKA_EACH for (int n = 0; n < N; ++n)
-    const Float4 one = Float4::broadcast (1.0f);
-    Float4 g[N], h[N], s1[N], g1[N], l2[N], s2[N], g2[N], s3[N], s4[N], gt[N], st[N], x[N], yy[N], kgt[N];
+    const V one = V::broadcast (1.0f);
+    V g[N], h[N], s1[N], g1[N], l2[N], s2[N], g2[N], s3[N], s4[N], gt[N], st[N], x[N], yy[N], kgt[N];
     ULKA_EACH
     {
-        const FilterLanes& v = *jobs[n].state;
+        const FilterLanes<V>& v = *jobs[n].state;
         g[n] = v.g;
         h[n] = one - g[n];
     }
     ULKA_EACH
     {
-        const Float4 hs0 = h[n] * jobs[n].state->s0;
+        const V hs0 = h[n] * jobs[n].state->s0;
         s1[n] = select (jobs[n].modes->highPass1, -hs0, hs0);
         g1[n] = select (jobs[n].modes->highPass1, h[n], g[n]);
     }
     ULKA_EACH l2[n] = jobs[n].state->s1 + (s1[n] - jobs[n].state->s1) * g[n];
     ULKA_EACH
     {
-        const LaneModes& m = *jobs[n].modes;
+        const LaneModes<V>& m = *jobs[n].modes;
         s2[n] = select (m.highPass2, s1[n] - l2[n], l2[n]);
         g2[n] = select (m.highPass2, g1[n] * h[n], g1[n] * g[n]);
     }
@@ -466,25 +534,25 @@ template <int N> void filterSteps (Job* jobs) noexcept
     ULKA_EACH s4[n] = jobs[n].state->s3 + (s3[n] - jobs[n].state->s3) * g[n];
     ULKA_EACH
     {
-        const LaneModes& m = *jobs[n].modes;
+        const LaneModes<V>& m = *jobs[n].modes;
         gt[n] = m.o * g2[n] * g[n] * g[n] + m.f * g2[n];
         st[n] = m.o * s4[n] + m.f * s2[n];
-        x[n] = Float4::broadcast (kInputScale) * jobs[n].input;
+        x[n] = V::broadcast (kInputScale) * jobs[n].input;
         yy[n] = jobs[n].state->y;
         kgt[n] = jobs[n].k * gt[n];
     }
 
-    const Float4 loop = Float4::broadcast (kLoopScale);
-    const Float4 three = Float4::broadcast (3.0f), minusThree = Float4::broadcast (-3.0f);
-    const Float4 c27 = Float4::broadcast (27.0f), c9 = Float4::broadcast (9.0f);
+    const V loop = V::broadcast (kLoopScale);
+    const V three = V::broadcast (3.0f), minusThree = V::broadcast (-3.0f);
+    const V c27 = V::broadcast (27.0f), c9 = V::broadcast (9.0f);
     for (int step = 0; step < 2; ++step)
     {
-        Float4 u[N], num[N], d[N];
+        V u[N], num[N], d[N];
         ULKA_EACH u[n] = loop * (gt[n] * yy[n] + st[n]);
         ULKA_EACH
         {
             u[n] = select (greaterThan (u[n], minusThree), select (lessThan (u[n], three), u[n], three), minusThree);
-            const Float4 u2 = u[n] * u[n];
+            const V u2 = u[n] * u[n];
             num[n] = u[n] * (c27 + u2);
             d[n] = c27 + c9 * u2;
         }
@@ -492,82 +560,86 @@ template <int N> void filterSteps (Job* jobs) noexcept
                                       ((d[n] * d[n] - num[n] * num[n]) * kgt[n] + d[n] * d[n]);
     }
 
-    const Float4 bend = Float4::broadcast (kBend);
-    Float4 out1[N], out2[N], lp3[N], lp4[N];
+    const V bend = V::broadcast (kBend);
+    V out1[N], out2[N], lp3[N], lp4[N];
     ULKA_EACH
     {
-        const FilterLanes& v = *jobs[n].state;
-        FilterLanes& next = jobs[n].next;
+        const FilterLanes<V>& v = *jobs[n].state;
+        FilterLanes<V>& next = jobs[n].next;
         next.g = g[n];
         next.lastCutoff = v.lastCutoff;
         next.y = yy[n];
-        const Float4 u1 = yy[n] + bend * yy[n] * yy[n];
-        const Float4 w = (u1 - v.s0) * g[n];
-        const Float4 lp = v.s0 + w;
+        const V u1 = yy[n] + bend * yy[n] * yy[n];
+        const V w = (u1 - v.s0) * g[n];
+        const V lp = v.s0 + w;
         next.s0 = lp + w;
         out1[n] = select (jobs[n].modes->highPass1, u1 - lp, lp);
     }
     ULKA_EACH
     {
-        const FilterLanes& v = *jobs[n].state;
-        const Float4 in2 = out1[n] + bend * out1[n] * out1[n];
-        const Float4 w = (in2 - v.s1) * g[n];
-        const Float4 lp = v.s1 + w;
+        const FilterLanes<V>& v = *jobs[n].state;
+        const V in2 = out1[n] + bend * out1[n] * out1[n];
+        const V w = (in2 - v.s1) * g[n];
+        const V lp = v.s1 + w;
         jobs[n].next.s1 = lp + w;
         out2[n] = select (jobs[n].modes->highPass2, in2 - lp, lp);
     }
     ULKA_EACH
     {
-        const FilterLanes& v = *jobs[n].state;
-        const Float4 in3 = out2[n] + bend * out2[n] * out2[n];
-        const Float4 w = (in3 - v.s2) * g[n];
+        const FilterLanes<V>& v = *jobs[n].state;
+        const V in3 = out2[n] + bend * out2[n] * out2[n];
+        const V w = (in3 - v.s2) * g[n];
         lp3[n] = v.s2 + w;
         jobs[n].next.s2 = lp3[n] + w;
     }
     ULKA_EACH
     {
-        const FilterLanes& v = *jobs[n].state;
-        const Float4 in4 = lp3[n] + bend * lp3[n] * lp3[n];
-        const Float4 w = (in4 - v.s3) * g[n];
+        const FilterLanes<V>& v = *jobs[n].state;
+        const V in4 = lp3[n] + bend * lp3[n] * lp3[n];
+        const V w = (in4 - v.s3) * g[n];
         lp4[n] = v.s3 + w;
         jobs[n].next.s3 = lp4[n] + w;
     }
     ULKA_EACH
     {
-        const LaneModes& m = *jobs[n].modes;
-        const Float4 mixed = Float4::broadcast (0.6875f) * lp4[n] + Float4::broadcast (0.3125f) * out2[n];
+        const LaneModes<V>& m = *jobs[n].modes;
+        const V mixed = V::broadcast (0.6875f) * lp4[n] + V::broadcast (0.3125f) * out2[n];
         jobs[n].out = select (m.highPass12, out2[n], select (m.bandPass6, mixed, lp4[n]));
     }
 #undef ULKA_EACH
 }
 
 // Filters at rest, for the solves that pad a list.
-const FilterLanes kIdleLanes{};
+template <typename V> const FilterLanes<V> kIdleLanes{};
 
-// Runs a list of solves together, the list padded with idle ones.
-inline void runJobs (Job* jobs, int numJobs) noexcept
+// Runs a list of solves together (at most two per group), the list padded
+// with idle ones.
+template <typename V> inline void runJobs (Job<V>* jobs, int numJobs) noexcept
 {
+    constexpr int kMaxJobs = 2 * kMostAtOnce / V::kLanes;
     if (numJobs == 0)
         return;
     const int padded = numJobs <= 2 ? 2 : (numJobs <= 4 ? 4 : 8);
     for (int n = numJobs; n < padded; ++n)
     {
         jobs[n] = jobs[0];
-        jobs[n].state = &kIdleLanes;
-        jobs[n].input = jobs[n].k = jobs[n].kOverLoop = Float4::zero();
+        jobs[n].state = &kIdleLanes<V>;
+        jobs[n].input = jobs[n].k = jobs[n].kOverLoop = V::zero();
     }
     if (padded == 2)
-        filterSteps<2> (jobs);
-    else if (padded == 4)
-        filterSteps<4> (jobs);
+        filterSteps<V, 2> (jobs);
+    else if (kMaxJobs <= 4 || padded == 4)
+        filterSteps<V, 4> (jobs);
     else
-        filterSteps<8> (jobs);
+        filterSteps<V, kMaxJobs> (jobs);
 }
 
-// Up to sixteen voices in groups of four, the groups interleaved sample by
-// sample so that their solves overlap too.
-void runGroups (Voice* const* voices, int count) noexcept
+// Up to kMostAtOnce voices in groups of V::kLanes, the groups interleaved
+// sample by sample so that their solves overlap too.
+template <typename V> void runGroups (Voice* const* voices, int count) noexcept
 {
+    constexpr int kLanes = V::kLanes;
+    constexpr int kMaxGroups = kMostAtOnce / kLanes;
     int longest = 0;
     for (int n = 0; n < count; ++n)
         longest = std::max (longest, static_cast<int> (voices[n]->chunk.active));
@@ -575,7 +647,7 @@ void runGroups (Voice* const* voices, int count) noexcept
         return;
     const int factor = voices[0]->oversampling;
 
-    Group groups[kMaxGroups];
+    Group<V> groups[kMaxGroups];
     const int numGroups = (count + kLanes - 1) / kLanes;
     for (int g = 0; g < numGroups; ++g)
         groups[g].load (voices + g * kLanes, std::min (kLanes, count - g * kLanes));
@@ -588,10 +660,10 @@ void runGroups (Voice* const* voices, int count) noexcept
         {
             const int at = j * factor + sub;
             for (int g = 0; g < numGroups; ++g)
-                groups[g].gather (j, at);
+                groups[g].gather (j, at, sub, factor);
             for (int i = 0; i < 2; ++i)
             {
-                Job jobs[2 * kMaxGroups];
+                Job<V> jobs[2 * kMaxGroups];
                 int numJobs = 0;
                 for (int g = 0; g < numGroups; ++g)
                     groups[g].addJobs (i, jobs, numJobs);
@@ -600,19 +672,76 @@ void runGroups (Voice* const* voices, int count) noexcept
                     groups[g].takeJobs (i, jobs);
             }
             for (int g = 0; g < numGroups; ++g)
-                groups[g].finish (j, at);
+                groups[g].finish (j, at, sub, factor);
         }
     }
 
     for (int g = 0; g < numGroups; ++g)
         groups[g].save();
 }
+#if ULKA_FLOAT8
+// Eight lanes built for AVX: everything runGroups calls is inlined here, so
+// the AVX instructions stay in this function, which only runs where the
+// processor has them.
+__attribute__ ((target ("avx"), flatten)) void runGroupsWithAvx (Voice* const* voices, int count) noexcept
+{
+    runGroups<Float8> (voices, count);
+}
+
+bool detectAvx() noexcept
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx");
+}
+
+const bool hasAvx = detectAvx();
+#endif
 } // namespace
+
+bool eightLaneFiltersAvailable() noexcept
+{
+#if ULKA_FLOAT8
+    return hasAvx;
+#else
+    return false;
+#endif
+}
+
+void runVoiceFiltersFourLanes (Voice* const* voices, int count) noexcept
+{
+    for (int first = 0; first < count; first += kMostAtOnce)
+        runGroups<Float4> (voices + first, std::min (kMostAtOnce, count - first));
+}
+
+void runVoiceFiltersEightLanes (Voice* const* voices, int count) noexcept
+{
+#if ULKA_FLOAT8
+    if (hasAvx)
+    {
+        for (int first = 0; first < count; first += kMostAtOnce)
+            runGroupsWithAvx (voices + first, std::min (kMostAtOnce, count - first));
+        return;
+    }
+#endif
+    runVoiceFiltersFourLanes (voices, count);
+}
 
 void runVoiceFilters (Voice* const* voices, int count) noexcept
 {
-    constexpr int kMostAtOnce = kLanes * kMaxGroups;
     for (int first = 0; first < count; first += kMostAtOnce)
-        runGroups (voices + first, std::min (kMostAtOnce, count - first));
+    {
+        const int batch = std::min (kMostAtOnce, count - first);
+#if ULKA_FLOAT8
+        // Four voices or fewer fill one group of four, which costs less; so
+        // does a chunk without oversampling, where setting up each sample's
+        // lanes outweighs the shorter solves.
+        if (hasAvx && batch > Float4::kLanes && voices[first]->oversampling > 1)
+        {
+            runGroupsWithAvx (voices + first, batch);
+            continue;
+        }
+#endif
+        runGroups<Float4> (voices + first, batch);
+    }
 }
 } // namespace ulka
