@@ -236,18 +236,34 @@ template <typename V> struct Group
     };
     Seen seen[2][2];
 
+    void followSide (int i, int c, V cutoff) noexcept
+    {
+        FilterLanes& l = lanes[i][c];
+        Seen& s = seen[i][c];
+        if (s.valid && sameBits (cutoff, s.cutoff) && sameBits (run[i], s.run) && sameBits (l.lastCutoff, s.lastCutoff))
+            return;
+        followCutoff (l, cutoff, rate[i][c], run[i]);
+        s = {true, cutoff, run[i], l.lastCutoff};
+    }
+
+    // Both sides get the same cutoffs; a right side that stands where the
+    // left one stood (as it does unless something set them apart) ends where
+    // the left one ends, without working out its coefficients again.
     void follow (int i, V cutoff) noexcept
     {
-        for (int c = 0; c < 2; ++c)
+        FilterLanes& left = lanes[i][0];
+        FilterLanes& right = lanes[i][1];
+        const bool alike = sameBits (left.g, right.g) && sameBits (left.lastCutoff, right.lastCutoff) &&
+                           sameBits (rate[i][0], rate[i][1]);
+        followSide (i, 0, cutoff);
+        if (!alike)
         {
-            FilterLanes& l = lanes[i][c];
-            Seen& s = seen[i][c];
-            if (s.valid && sameBits (cutoff, s.cutoff) && sameBits (run[i], s.run) &&
-                sameBits (l.lastCutoff, s.lastCutoff))
-                continue;
-            followCutoff (l, cutoff, rate[i][c], run[i]);
-            s = {true, cutoff, run[i], l.lastCutoff};
+            followSide (i, 1, cutoff);
+            return;
         }
+        right.g = left.g;
+        right.lastCutoff = left.lastCutoff;
+        seen[i][1] = {true, cutoff, run[i], right.lastCutoff};
     }
 
     // Every voice of a full group sounds at host sample j.
