@@ -40,15 +40,15 @@ void setRealTimeCounter (benchmark::State& state)
                                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void renderVoices (benchmark::State& state)
+// Starts `voices` notes of the sound a whole tone apart and renders blocks
+// of them against the clock.
+void renderChord (benchmark::State& state, int factor, const ulka::VoiceParams& sound, float modWheel, int voices)
 {
-    const int factor = (int)state.range (0);
-    const bool stereo = state.range (1) != 0;
-    const int voices = (int)state.range (2);
     ulka::WavetableBank::prepare();
     auto pool = std::make_unique<ulka::VoicePool>();
     pool->prepare ((float)kRate, factor);
-    pool->shared = defaultSound (stereo);
+    pool->shared = sound;
+    pool->modWheel = modWheel;
     for (int v = 0; v < voices; ++v)
         pool->startVoice (40 + 2 * v, 0.8f, ulka::VoicePool::liveSource);
     std::vector<float> left (kBlock), right (kBlock);
@@ -64,6 +64,11 @@ void renderVoices (benchmark::State& state)
         state.SkipWithError ("a voice stopped sounding");
     setRealTimeCounter (state);
 }
+
+void renderVoices (benchmark::State& state)
+{
+    renderChord (state, (int)state.range (0), defaultSound (state.range (1) != 0), 0.0f, (int)state.range (2));
+}
 BENCHMARK (renderVoices)->ArgsProduct ({{1, 2, 4}, {0, 1}, {1, 16}})->ArgNames ({"factor", "stereo", "voices"});
 
 // Sixteen stereo voices of the default sound at 2x with the matrix at work,
@@ -72,30 +77,12 @@ BENCHMARK (renderVoices)->ArgsProduct ({{1, 2, 4}, {0, 1}, {1, 16}})->ArgNames (
 // on the pan (arg 1: the mix moves with the matrix).
 void renderVoicesWithMatrix (benchmark::State& state)
 {
-    ulka::WavetableBank::prepare();
-    auto pool = std::make_unique<ulka::VoicePool>();
-    pool->prepare ((float)kRate, 2);
     auto p = defaultSound (true);
     p.env3 = {0.3f, 0.5f, 0.2f, 0.3f};
     p.mod[0] = {10, 1, 0.05f}; // envelope 3 to pitch
     p.mod[1] = {1, 14, 0.3f};  // LFO 1 to cutoff A
     p.mod[2] = state.range (0) == 0 ? ulka::ModSlot{7, 3, 0.1f} : ulka::ModSlot{7, 24, 0.5f};
-    pool->shared = p;
-    pool->modWheel = 0.4f;
-    for (int v = 0; v < 16; ++v)
-        pool->startVoice (40 + 2 * v, 0.8f, ulka::VoicePool::liveSource);
-    std::vector<float> left (kBlock), right (kBlock);
-    for (auto _ : state)
-    {
-        std::fill (left.begin(), left.end(), 0.0f);
-        std::fill (right.begin(), right.end(), 0.0f);
-        pool->render (left.data(), right.data(), kBlock);
-        benchmark::DoNotOptimize (left.data());
-        benchmark::DoNotOptimize (right.data());
-    }
-    if (pool->countActiveVoices() != 16)
-        state.SkipWithError ("a voice stopped sounding");
-    setRealTimeCounter (state);
+    renderChord (state, 2, p, 0.4f, 16);
 }
 BENCHMARK (renderVoicesWithMatrix)->Arg (0)->Arg (1)->ArgName ("mixMoves");
 
