@@ -108,8 +108,9 @@ public:
 private:
     // The mix and filter settings that follow from the matrix outputs and the
     // sound alone (no signal of the sample): worked out once per call when
-    // no matrix slot counts, else per sample. No member starts set: a
-    // sample's own copy costs no clearing before it is worked out.
+    // no slot reaches them or the matrix holds, else per sample. No member
+    // starts set: a sample's own copy costs no clearing before it is worked
+    // out.
     struct MixSettings
     {
         float gainL[kNumOscillators], gainR[kNumOscillators];
