@@ -152,8 +152,8 @@ private:
         static constexpr int kMax = VoiceChunk::kMaxSamples;
         float eF[kMax], eA[kMax], e3[kMax];
         float driftCents[kMax], lfo1Out[kMax], lfo2Out[kMax];
-        float matrix[kMax][kNumDestinations]; // only with a slot that counts
-        MixSettings mix[kMax];                // only with a slot that counts
+        float matrix[kMax][kNumDestinations]; // only when the matrix moves within the call
+        MixSettings mix[kMax];                // only when the mix moves within the call
         float glide[kMax], baseHz[kMax];
         float frequency[kNumOscillators][kMax], shape[kNumOscillators][kMax];
 
