@@ -68,7 +68,7 @@ void UlkaEditor::resized()
         x += w + 4;
     }
 
-    const int dotsWidth = 22 * pageDots.pageCount + 37;
+    const int dotsWidth = ulka::panel::PageDots::widthFor (pageDots.pageCount);
     pageDots.setBounds (width - dotsWidth - 36, 480, dotsWidth, 26);
 
     trackPads.setBounds (36, 514, 1368, 162);

@@ -70,7 +70,7 @@ void UlkaEditor::refreshPanel()
     if (stepPage >= pages)
         stepPage = pages - 1;
     pageDots.selectedPage = stepPage;
-    const int dotsWidth = 22 * pages + 37;
+    const int dotsWidth = ulka::panel::PageDots::widthFor (pages);
     if (pageDots.getWidth() != dotsWidth)
         pageDots.setBounds (getWidth() - dotsWidth - 36, 480, dotsWidth, 26);
     const int playing = processor.currentStep[(size_t)track].load();

@@ -15,6 +15,10 @@ public:
     juce::Rectangle<int> dotBounds (int i) const;
     juce::Rectangle<int> dotHitArea (int i) const { return dotBounds (i).expanded (5); }
 
+    // The width the editor gives it: the dots, with room past the last one
+    // for its selection ring and its hit area.
+    static int widthFor (int pageCount) noexcept { return 22 * pageCount + 42; }
+
     void mouseDown (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
 

@@ -34,7 +34,7 @@ TEST_F (EditorFixture, FixedGeometryOfThePanel)
     EXPECT_EQ (editor->randomKey.getBounds(), juce::Rectangle<int> (364, 480, 78, 26));
     EXPECT_EQ (editor->presetBrowser.getBounds(), juce::Rectangle<int> (220, 123, 1000, 560));
     EXPECT_EQ (editor->manualView.getBounds(), juce::Rectangle<int> (220, 103, 1000, 600));
-    EXPECT_EQ (editor->pageDots.getBounds(), juce::Rectangle<int> (1440 - 59 - 36, 480, 59, 26));
+    EXPECT_EQ (editor->pageDots.getBounds(), juce::Rectangle<int> (1440 - 64 - 36, 480, 64, 26));
 
     // Page keys from x 152 with 6-pixel gaps, each as wide as its title in mono 11.
     int x = 152;

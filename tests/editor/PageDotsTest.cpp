@@ -19,7 +19,7 @@ using ulka::test::mouseEvent;
 void prepare (PageDots& dots, int pageCount)
 {
     dots.pageCount = pageCount;
-    dots.setSize (22 * pageCount + 37, 26);
+    dots.setSize (PageDots::widthFor (pageCount), 26);
 }
 
 TEST (PageDots, HitAreasGrowTheDotsByFive)
@@ -81,6 +81,24 @@ TEST (PageDots, PlayingAndSelectedDot)
     EXPECT_PIXEL (image, 118, 12, Palette::labelBright, 1);
     EXPECT_PIXEL (image, 162, 12, Palette::ledGreen, 1);
     EXPECT_FALSE (isRed (image.getPixelAt (153, 12)));
+}
+
+// The last dot's selection ring is drawn whole: its right side lies inside
+// the width the editor gives the dots, with background beyond it.
+TEST (PageDots, TheLastDotsRingFits)
+{
+    for (int pageCount : {1, 8})
+    {
+        PageDots dots;
+        prepare (dots, pageCount);
+        dots.selectedPage = pageCount - 1;
+        const auto image = ulka::test::render (dots, Palette::background);
+        const int ringRight = dots.dotBounds (pageCount - 1).getRight() + 2;
+        ASSERT_LT (ringRight + 1, dots.getWidth());
+        EXPECT_TRUE (isRed (image.getPixelAt (ringRight, 12)))
+            << pageCount << " pages: " << image.getPixelAt (ringRight, 12).toDisplayString (true);
+        EXPECT_FALSE (isRed (image.getPixelAt (ringRight + 2, 12)));
+    }
 }
 
 TEST (PageDots, Golden)
