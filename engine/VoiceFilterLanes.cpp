@@ -520,6 +520,18 @@ template <typename V> struct Group
     }
 };
 
+// One stage of the ladder: its input bent, then a one-pole low pass of
+// coefficient g from state; gives the low pass, with the bent input and the
+// state moved on.
+template <typename V> inline V ladderStage (V input, V state, V g, V bend, V& bent, V& nextState) noexcept
+{
+    bent = input + bend * input * input;
+    const V w = (bent - state) * g;
+    const V lp = state + w;
+    nextState = lp + w;
+    return lp;
+}
+
 // N solves (VoiceFilter's runLanes, lane by lane), each statement done for
 // all of them before the next, so the processor works on every solve at once.
 template <typename V, int N> void filterSteps (Job<V>* jobs) noexcept
@@ -585,36 +597,25 @@ template <typename V, int N> void filterSteps (Job<V>* jobs) noexcept
         next.g = g[n];
         next.lastCutoff = v.lastCutoff;
         next.y = yy[n];
-        const V u1 = yy[n] + bend * yy[n] * yy[n];
-        const V w = (u1 - v.s0) * g[n];
-        const V lp = v.s0 + w;
-        next.s0 = lp + w;
-        out1[n] = select (jobs[n].modes->highPass1, u1 - lp, lp);
+        V bent;
+        const V lp = ladderStage (yy[n], v.s0, g[n], bend, bent, next.s0);
+        out1[n] = select (jobs[n].modes->highPass1, bent - lp, lp);
     }
     ULKA_EACH
     {
-        const FilterLanes<V>& v = *jobs[n].state;
-        const V in2 = out1[n] + bend * out1[n] * out1[n];
-        const V w = (in2 - v.s1) * g[n];
-        const V lp = v.s1 + w;
-        jobs[n].next.s1 = lp + w;
-        out2[n] = select (jobs[n].modes->highPass2, in2 - lp, lp);
+        V bent;
+        const V lp = ladderStage (out1[n], jobs[n].state->s1, g[n], bend, bent, jobs[n].next.s1);
+        out2[n] = select (jobs[n].modes->highPass2, bent - lp, lp);
     }
     ULKA_EACH
     {
-        const FilterLanes<V>& v = *jobs[n].state;
-        const V in3 = out2[n] + bend * out2[n] * out2[n];
-        const V w = (in3 - v.s2) * g[n];
-        lp3[n] = v.s2 + w;
-        jobs[n].next.s2 = lp3[n] + w;
+        V bent;
+        lp3[n] = ladderStage (out2[n], jobs[n].state->s2, g[n], bend, bent, jobs[n].next.s2);
     }
     ULKA_EACH
     {
-        const FilterLanes<V>& v = *jobs[n].state;
-        const V in4 = lp3[n] + bend * lp3[n] * lp3[n];
-        const V w = (in4 - v.s3) * g[n];
-        lp4[n] = v.s3 + w;
-        jobs[n].next.s3 = lp4[n] + w;
+        V bent;
+        lp4[n] = ladderStage (lp3[n], jobs[n].state->s3, g[n], bend, bent, jobs[n].next.s3);
     }
     ULKA_EACH
     {

@@ -9,6 +9,8 @@
 #include "editor/PageNavigation.h"
 #include "editor/panel/PageTable.h"
 
+#include "SubPageLookup.h"
+
 #include <climits>
 #include <limits>
 
@@ -20,14 +22,7 @@ using ulka::CellField;
 using ulka::FieldTarget;
 using ulka::PressAction;
 
-const ulka::panel::SubPageSpec& subPage (const char* title)
-{
-    for (const auto& page : ulka::panel::pageTable())
-        for (const auto& sub : page.subPages)
-            if (juce::String (sub.title) == title)
-                return sub;
-    throw std::runtime_error (std::string ("no sub-page ") + title);
-}
+using ulka::test::subPage;
 
 struct BindingCase
 {

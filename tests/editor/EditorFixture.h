@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/ParameterIndex.h"
 #include "core/UlkaProcessor.h"
@@ -22,6 +24,20 @@ struct EditorFixture : ::testing::Test
 
     ulka::Track& track (int t) { return processor.workingPattern.tracks[t]; }
     ulka::Step& step (int t, int s) { return processor.workingPattern.tracks[t].steps[s]; }
+
+    std::vector<ulka::SampleZone>& zones() { return processor.sampleMap.zones; }
+
+    // A zone over keys lo to hi with its root, on a file.
+    static ulka::SampleZone zone (int lo, int hi, int root, const std::string& file = "/nowhere/z.wav")
+    {
+        ulka::SampleZone z;
+        z.file = file;
+        z.name = "z";
+        z.loNote = lo;
+        z.hiNote = hi;
+        z.root = root;
+        return z;
+    }
 
     void setParameter (const char* id, float value)
     {

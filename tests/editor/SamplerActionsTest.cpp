@@ -35,21 +35,8 @@ struct SamplerActions : EditorFixture
         return file.getFullPathName();
     }
 
-    std::vector<SampleZone>& zones() { return processor.sampleMap.zones; }
-
     float value (const char* id) { return processor.parameters.getParameter (id)->getValue(); }
     float plain (const char* id) { return processor.parameters.getRawParameterValue (id)->load(); }
-
-    static SampleZone zoneOn (const std::string& file, int lo, int hi, int root)
-    {
-        SampleZone z;
-        z.file = file;
-        z.name = "z";
-        z.loNote = lo;
-        z.hiNote = hi;
-        z.root = root;
-        return z;
-    }
 };
 
 // Counts the change gestures the window opens on the processor's parameters.
@@ -159,11 +146,11 @@ TEST_F (SamplerActions, AddedZonesClimbTheKeyboardFromTheSelectedZone)
         int lo, hi, root;
     } cases[] = {
         {"no zone, key tracking on", {}, 0, true, 0, 127, 60},
-        {"selection past the list, key tracking off", {zoneOn ("/x.wav", 10, 20, 15)}, 5, false, 36, 36, 36},
-        {"selected zone ends at 127", {zoneOn ("/x.wav", 100, 127, 110)}, 0, false, 127, 127, 127},
-        {"inverted zone from a host state", {zoneOn ("/x.wav", 90, 40, 60)}, 0, false, 41, 41, 41},
-        {"keys far out of range", {zoneOn ("/x.wav", -500, 2147483647, 60)}, 0, true, 127, 127, 127},
-        {"keys far below", {zoneOn ("/x.wav", 5, -2147483647 - 1, 60)}, 0, true, 0, 0, 0},
+        {"selection past the list, key tracking off", {zone (10, 20, 15, "/x.wav")}, 5, false, 36, 36, 36},
+        {"selected zone ends at 127", {zone (100, 127, 110, "/x.wav")}, 0, false, 127, 127, 127},
+        {"inverted zone from a host state", {zone (90, 40, 60, "/x.wav")}, 0, false, 41, 41, 41},
+        {"keys far out of range", {zone (-500, 2147483647, 60, "/x.wav")}, 0, true, 127, 127, 127},
+        {"keys far below", {zone (5, -2147483647 - 1, 60, "/x.wav")}, 0, true, 0, 0, 0},
     };
     for (const auto& c : cases)
     {
@@ -183,7 +170,7 @@ TEST_F (SamplerActions, ReplacingPutsAnotherFileUnderTheSelectedZone)
 {
     const auto a = wav ("a.wav");
     const auto b = wav ("b.wav", 2000);
-    zones() = {zoneOn (a.toStdString(), 40, 50, 45), zoneOn (a.toStdString(), 60, 70, 65)};
+    zones() = {zone (40, 50, 45, a.toStdString()), zone (60, 70, 65, a.toStdString())};
     zones()[1].end = 100;
     editor->selectedZone = 1;
     editor->statusText = "earlier";
@@ -202,7 +189,7 @@ TEST_F (SamplerActions, ReplacingPutsAnotherFileUnderTheSelectedZone)
 TEST_F (SamplerActions, RemovingAZoneIsUndoneAndNothingToRemoveRecordsNoUndo)
 {
     const auto a = wav ("a.wav");
-    zones() = {zoneOn (a.toStdString(), 1, 1, 1), zoneOn (a.toStdString(), 2, 2, 2), zoneOn (a.toStdString(), 3, 3, 3)};
+    zones() = {zone (1, 1, 1, a.toStdString()), zone (2, 2, 2, a.toStdString()), zone (3, 3, 3, a.toStdString())};
     processor.syncSampleEngine();
 
     // The last zone: the selection moves up to the new last one.
@@ -302,7 +289,7 @@ TEST_F (SamplerActions, SlicingWithNothingToSliceOrAFileThatDoesNotDecode)
 
     // The first zone's file never decoded: the zones and selection stay.
     const auto missing = folder.file ("moved.wav").getFullPathName().toStdString();
-    zones() = {zoneOn (missing, 40, 40, 40), zoneOn (missing, 41, 41, 41)};
+    zones() = {zone (40, 40, 40, missing), zone (41, 41, 41, missing)};
     editor->selectedZone = 1;
     editor->sliceSample();
     EXPECT_EQ (editor->statusText, "slicing failed");
@@ -344,7 +331,7 @@ TEST_F (SamplerActions, CleanSampleVoiceAndAllSourcesOff)
 TEST_F (SamplerActions, AZoneEditReachesTheEngineOnlyForAnExistingZone)
 {
     const auto a = wav ("a.wav");
-    zones() = {zoneOn (a.toStdString(), 60, 60, 60)};
+    zones() = {zone (60, 60, 60, a.toStdString())};
     processor.syncSampleEngine();
     SampleZone found;
     ASSERT_FALSE (processor.sampleEngine.findZone (61, 100, found));

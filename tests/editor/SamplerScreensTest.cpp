@@ -33,19 +33,6 @@ struct SamplerScreens : EditorFixture
 {
     TempFolder folder;
 
-    std::vector<SampleZone>& zones() { return processor.sampleMap.zones; }
-
-    static SampleZone zone (int lo, int hi, int root, const std::string& file = "/nowhere/z.wav")
-    {
-        SampleZone z;
-        z.file = file;
-        z.name = "z";
-        z.loNote = lo;
-        z.hiNote = hi;
-        z.root = root;
-        return z;
-    }
-
     // The notes the window queued since the last call, taken as the audio
     // thread takes them.
     Notes takeNotes()

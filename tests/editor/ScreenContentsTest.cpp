@@ -8,20 +8,15 @@
 #include "editor/ScreenContents.h"
 #include "editor/panel/PageTable.h"
 
+#include "SubPageLookup.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
 namespace param = ulka::param;
 
-const ulka::panel::SubPageSpec& subPage (const char* title)
-{
-    for (const auto& page : ulka::panel::pageTable())
-        for (const auto& sub : page.subPages)
-            if (juce::String (sub.title) == title)
-                return sub;
-    throw std::runtime_error (std::string ("no sub-page ") + title);
-}
+using ulka::test::subPage;
 
 class ScreenContentsTest : public ::testing::Test
 {
