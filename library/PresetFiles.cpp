@@ -179,18 +179,13 @@ juce::Result PresetManager::loadSoundToTrack (int index, int track)
     if (!readSoundValues (index, values))
         return juce::Result::fail ("That preset could not be read.");
 
-    {
-        const SoundEditScope edit (*processor);
-        processor->captureTrackSound();
-        {
-            const juce::SpinLock::ScopedLockType lock (processor->soundsLock);
-            auto& row = processor->trackSoundValues[track].values;
-            for (int i = 0; i < kNumParameters; ++i)
-                if (isPerTrackParameter (i))
-                    row[i] = values[i];
-        }
-        processor->pushTrackSoundToParameters();
-    }
+    // Written as any whole sound is, so that the edited track's knobs and a
+    // held step's saved values take it too.
+    auto sound = processor->readTrackSound (track);
+    for (int i = 0; i < kNumParameters; ++i)
+        if (isPerTrackParameter (i))
+            sound.values[i] = values[i];
+    processor->writeTrackSound (track, sound);
 
     sendChangeMessage();
     return juce::Result::ok();

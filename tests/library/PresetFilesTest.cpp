@@ -197,6 +197,28 @@ TEST_F (PresetFilesTest, PresetsWithoutAUsableStateFailAndChangeNothing)
     }
 }
 
+// While a step of the edited track is held, its knobs show the step's locks
+// over the values saved from the track: a sound loaded onto that track
+// replaces those saved values too, so the next block keeps the new sound.
+TEST_F (PresetFilesTest, ASoundLoadedOntoTheEditedTrackWhileAStepIsHeldStays)
+{
+    writeFile ("Low.ulka", soundFile ("<PARAM id=\"fACutoff\" value=\"250\"/>"));
+    manager().rescan();
+    const int index = indexOf ("Low");
+    processor.prepareToPlay (48000.0, 64);
+    processor.selectTrack (2);
+    processor.beginStepLockEdit (0);
+    ASSERT_TRUE (manager().loadSoundToTrack (index, 2).wasOk());
+    processor.endStepLockEdit();
+
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+    EXPECT_NEAR (value ("fACutoff"), 250.0f, 0.01f);
+    EXPECT_NEAR (processor.trackSoundValues[2].values[findParameterIndex ("fACutoff")], 250.0f, 0.01f);
+    processor.releaseResources();
+}
+
 TEST_F (PresetFilesTest, ASoundLoadsIntoOneTrackWithDefaultsForMissingValues)
 {
     writeFile ("Partial.ulka", soundFile ("<PARAM id=\"fACutoff\" value=\"250\"/>"
