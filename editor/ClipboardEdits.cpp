@@ -1,5 +1,6 @@
 #include "editor/ClipboardEdits.h"
 
+#include "editor/StepEdits.h"
 #include "editor/TrackAccess.h"
 #include "editor/UndoOperations.h"
 
@@ -41,11 +42,7 @@ bool pasteTrack (UlkaProcessor& processor, const EditClipboard& clipboard, UndoR
 void clearTrackSteps (Track& track) noexcept
 {
     for (auto& step : track.steps)
-    {
-        step.noteTrig = 0;
-        step.lockTrig = 0;
-        step.lockCount = 0;
-    }
+        clearStepTrigs (step);
 }
 
 void clearTrack (UlkaProcessor& processor, UndoRecord& undo, int track)

@@ -304,7 +304,7 @@ void UlkaEditor::toggleManual()
 void UlkaEditor::updatePresetButton()
 {
     auto& manager = *processor.presetManager;
-    const bool modified = ulka::soundDiffersFromPreset (manager.getParameterValues(), manager.getSavedValues());
+    const bool modified = manager.isModified();
     const auto text = ulka::presetButtonText (manager.getCurrentPresetName(), modified);
     if (presetButton.getButtonText() != text)
         presetButton.setButtonText (text);

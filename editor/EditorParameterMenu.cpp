@@ -50,14 +50,6 @@ void UlkaEditor::showParameterMenu (int parameterIndex)
                       });
 }
 
-void UlkaEditor::handleParameterMenuResult (int result, int parameterIndex)
-{
-    if (!isParameterIndex (parameterIndex))
-        return;
-    handleParameterMenuResult (
-        result, {parameterIndex, learnMask[parameterIndex], processor.heldStep.load(), getCurrentTrack()});
-}
-
 void UlkaEditor::handleParameterMenuResult (int result, const ParameterMenuContext& context)
 {
     const int p = context.parameterIndex;

@@ -1,6 +1,6 @@
 #include "editor/KeyGesture.h"
 
-#include "editor/StepMenu.h"
+#include "editor/ScreenCellFormat.h"
 
 namespace ulka
 {
@@ -23,7 +23,7 @@ juce::String keyGestureStatusText (int kind, int value, int step)
 {
     const juce::String where = " on step " + juce::String (step + 1);
     if (kind == KeyGestureKind::note)
-        return "note " + noteName (value) + where;
+        return "note " + noteNameText (value) + where;
     return "velocity " + juce::String (value) + where;
 }
 } // namespace ulka

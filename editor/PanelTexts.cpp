@@ -79,16 +79,6 @@ juce::String functionStatus (const juce::String& prefix, int step, int track)
     return prefix + "track " + juce::String (track + 1);
 }
 
-bool soundDiffersFromPreset (const std::vector<float>& current, const std::vector<float>& saved)
-{
-    if (current.size() != saved.size())
-        return true;
-    for (size_t i = 0; i < current.size(); ++i)
-        if (std::abs (current[i] - saved[i]) > 1.0e-6f)
-            return true;
-    return false;
-}
-
 juce::String presetButtonText (const juce::String& name, bool modified)
 {
     return modified ? name + "  *" : name;

@@ -43,10 +43,6 @@ juce::String patternSelectStatus (int slot, bool isCurrentNow);
 // "pasted ", "copied ") and either "step n" (a step 0..127) or "track n".
 juce::String functionStatus (const juce::String& prefix, int step, int track);
 
-// True when the current values differ from the snapshot of the last load or
-// save (different length, or an entry more than 1e-6 away).
-bool soundDiffersFromPreset (const std::vector<float>& current, const std::vector<float>& saved);
-
 // The preset button's text: the name, with "  *" when the sound was changed.
 juce::String presetButtonText (const juce::String& name, bool modified);
 } // namespace ulka

@@ -1,5 +1,7 @@
 #include "editor/StepMenu.h"
 
+#include "editor/ScreenCellFormat.h"
+
 namespace ulka
 {
 StepMenuTarget makeStepMenuTarget (int track, int stepPage, int indexOnPage) noexcept
@@ -9,11 +11,6 @@ StepMenuTarget makeStepMenuTarget (int track, int stepPage, int indexOnPage) noe
     const int s = stepPage * 16 + indexOnPage;
     target.step = (s >= 0 && s < kNumSteps) ? s : -1;
     return target;
-}
-
-juce::String noteName (int note)
-{
-    return juce::MidiMessage::getMidiNoteName (note, true, true, 3);
 }
 
 juce::PopupMenu buildStepMenu (const Step& step, int stepNumber, int lastPlayedNote, const EditClipboard& clipboard,
@@ -27,7 +24,7 @@ juce::PopupMenu buildStepMenu (const Step& step, int stepNumber, int lastPlayedN
     menu.addItem (StepMenuItem::lockTrig, "Lock trig (locks, no note)", true, step.lockTrig != 0);
     menu.addSeparator();
     menu.addItem (StepMenuItem::noteFromLastKey,
-                  "Set the note from the last key played (" + noteName (clampNote (lastPlayedNote)) + ")");
+                  "Set the note from the last key played (" + noteNameText (clampNote (lastPlayedNote)) + ")");
     menu.addItem (StepMenuItem::clearLocks, "Clear the locks", step.lockCount > 0);
     menu.addItem (StepMenuItem::clearStep, "Clear the step", noteOn || step.lockTrig != 0 || step.lockCount > 0);
     menu.addSeparator();
@@ -53,8 +50,7 @@ void applyStepMenuEdit (Step& step, int item, int lastPlayedNote) noexcept
         step.noteTrig = step.noteTrig != 0 ? 0 : 1;
         break;
     case StepMenuItem::accent:
-        if (step.noteTrig != 0)
-            step.accent = step.accent != 0 ? 0 : 1;
+        toggleStepAccent (step);
         break;
     case StepMenuItem::lockTrig:
         step.lockTrig = step.lockTrig != 0 ? 0 : 1;
@@ -63,16 +59,14 @@ void applyStepMenuEdit (Step& step, int item, int lastPlayedNote) noexcept
         step.notes[0] = n;
         for (int i = 1; i < kNotesPerStep; ++i)
             step.notes[i] = -1;
-        if (step.noteTrig == 0 && step.lockTrig == 0)
+        if (isEmptyStep (step))
             step.noteTrig = 1;
         break;
     case StepMenuItem::clearLocks:
         step.lockCount = 0;
         break;
     case StepMenuItem::clearStep:
-        step.noteTrig = 0;
-        step.lockTrig = 0;
-        step.lockCount = 0;
+        clearStepTrigs (step);
         break;
     default:
         break;

@@ -46,9 +46,6 @@ struct StepMenuTarget
 
 StepMenuTarget makeStepMenuTarget (int track, int stepPage, int indexOnPage) noexcept;
 
-// A note's name with sharps and the octave, note 60 reading "C3".
-juce::String noteName (int note);
-
 // The menu for a step: its contents, its number 0..127, the last played note
 // (clamped for the text), the clipboard and the undo record.
 juce::PopupMenu buildStepMenu (const Step& step, int stepNumber, int lastPlayedNote, const EditClipboard& clipboard,

@@ -1,6 +1,7 @@
 #include "editor/StepScreen.h"
 
 #include "editor/FieldClamp.h"
+#include "editor/StepEdits.h"
 
 namespace ulka
 {
@@ -14,7 +15,7 @@ juce::String onOff (bool on)
 void fillStepLayout (ScreenCells& cells, const Step& step, const ParameterReading& glide)
 {
     const bool hasNote = step.noteTrig != 0;
-    const bool empty = isStepEmpty (step);
+    const bool empty = isEmptyStep (step);
     const int note = step.notes[0];
     const float length = finiteOr (step.length, 1.0f);
     cells[1] = fieldCell ("NOTE", hasNote ? noteNameText (note) : "--", !hasNote, note / 127.0, hasNote);
@@ -65,11 +66,6 @@ StepLayout stepLayoutFor (const juce::String& title)
 int shownStepIndex (int selectedStep)
 {
     return selectedStep < 0 ? 0 : (selectedStep >= kNumSteps ? kNumSteps - 1 : selectedStep);
-}
-
-bool isStepEmpty (const Step& step)
-{
-    return step.noteTrig == 0 && step.lockTrig == 0;
 }
 
 juce::String retrigRateText (int rate)

@@ -24,9 +24,6 @@ StepLayout stepLayoutFor (const juce::String& title);
 // selected, at most the last step.
 int shownStepIndex (int selectedStep);
 
-// A step with neither a note trig nor a lock trig.
-bool isStepEmpty (const Step& step);
-
 // The cells of a step sub-page for a copy of step `stepIndex` (as given by
 // shownStepIndex); `glide` is the reading of the glide time parameter, which
 // the step layout shows in cell 6.

@@ -1,6 +1,7 @@
 #include "editor/TrackScreen.h"
 
 #include "editor/FieldClamp.h"
+#include "editor/PanelTexts.h"
 
 namespace ulka
 {
@@ -27,11 +28,10 @@ ScreenCells trackScreenCells (const panel::SubPageSpec& spec, const TrackFields&
         cells[(size_t)i] = parameterCell (cellSpec.caption, reading, isMarkedLocked (inputs.lockedMask, p), false);
         cells[(size_t)i].inactive = !reading.exists;
     }
-    static const char* const scaleTexts[] = {"1/8", "1/16", "1/32"};
     const int length = static_cast<int> (clampField (fields.length, 1, kNumSteps));
     const int scale = static_cast<int> (clampField (fields.scale, 0, 2));
     cells[4] = fieldCell ("LENGTH", juce::String (length) + " st", false, (length - 1) / 127.0, true);
-    cells[5] = fieldCell ("SCALE", scaleTexts[scale], false, scale / 2.0, true);
+    cells[5] = fieldCell ("SCALE", trackScaleText (scale), false, scale / 2.0, true);
     cells[6] = fieldCell ("TRACK " + juce::String (shownTrackIndex (fields.trackIndex) + 1),
                           fields.active ? "On" : "Off", false, fields.active ? 1.0 : 0.0, true);
     cells[7] = fieldCell ("CLEAR", "press", false);

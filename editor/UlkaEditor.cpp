@@ -2,10 +2,13 @@
 
 #include "editor/UlkaEditor.h"
 
+#include <algorithm>
+
 #include "UlkaBinaryData.h"
 #include "core/ParameterIndex.h"
 #include "core/UlkaProcessor.h"
 #include "editor/Palette.h"
+#include "editor/SampleChooser.h"
 
 UlkaEditor::UlkaEditor (UlkaProcessor& p)
     : juce::AudioProcessorEditor (p)
@@ -55,7 +58,7 @@ UlkaEditor::UlkaEditor (UlkaProcessor& p)
 
     overlayImage = juce::ImageCache::getFromMemory (UlkaBinaryData::orvel_png, UlkaBinaryData::orvel_pngSize);
 
-    selectTrack (readSeqTrack());
+    selectTrack (processor.getCurrentTrack());
     selectPage (0);
 
     setSize (kWidth, kHeight);
@@ -73,11 +76,6 @@ UlkaEditor::~UlkaEditor()
     overlayImage = {};
 }
 
-int UlkaEditor::readSeqTrack() const
-{
-    return processor.getCurrentTrack();
-}
-
 //==============================================================================
 void UlkaEditor::timerCallback()
 {
@@ -86,27 +84,23 @@ void UlkaEditor::timerCallback()
     if (held < 0 && selectedStep >= 0)
         selectedStep = -1;
 
-    bool mask[ulka::kNumParameters] = {};
-    if (held >= 0 && held < ulka::kNumSteps)
-    {
-        const juce::SpinLock::ScopedLockType lock (processor.tracksLock);
-        const auto& step = processor.workingPattern.tracks[readSeqTrack()].steps[held];
-        for (int i = 0; i < step.validLockCount(); ++i)
-        {
-            const int parameter = step.lockParam[i];
-            if (parameter >= 0 && parameter < ulka::kNumParameters)
-                mask[parameter] = true;
-        }
-    }
-    if (!std::equal (std::begin (mask), std::end (mask), std::begin (lockedMask)))
-    {
-        std::copy (std::begin (mask), std::end (mask), std::begin (lockedMask));
-        screen.repaint();
-    }
-
+    // The held step's locks and the learn target, marked on the knobs.
+    bool mask[ulka::kNumParameters];
+    processor.getStepLockMask (held, mask);
+    bool learn[ulka::kNumParameters];
     const int learnTarget = processor.midiLearnMap.getLearnTarget();
     for (int i = 0; i < ulka::kNumParameters; ++i)
-        learnMask[i] = i == learnTarget;
+        learn[i] = i == learnTarget;
+    if (!std::equal (std::begin (mask), std::end (mask), std::begin (lockedMask)) ||
+        !std::equal (std::begin (learn), std::end (learn), std::begin (learnMask)))
+    {
+        std::copy (std::begin (mask), std::end (mask), std::begin (lockedMask));
+        std::copy (std::begin (learn), std::end (learn), std::begin (learnMask));
+        screen.repaint();
+        for (auto& knob : cellKnobs)
+            if (knob != nullptr)
+                knob->repaint();
+    }
 
     if (isMouseOver (true) || getLocalBounds().contains (getMouseXYRelative()))
         pollHeldKeys();
@@ -133,12 +127,7 @@ bool UlkaEditor::keyStateChanged (bool)
 //==============================================================================
 bool UlkaEditor::isInterestedInFileDrag (const juce::StringArray& files)
 {
-    static const char* const extensions[] = {".wav", ".aif", ".aiff", ".flac", ".mp3", ".ogg"};
-    for (const auto& file : files)
-        for (const char* extension : extensions)
-            if (file.endsWithIgnoreCase (extension))
-                return true;
-    return false;
+    return std::any_of (files.begin(), files.end(), [] (const juce::String& f) { return ulka::isSampleFileName (f); });
 }
 
 void UlkaEditor::fileDragEnter (const juce::StringArray&, int, int)
@@ -158,7 +147,7 @@ void UlkaEditor::filesDropped (const juce::StringArray& files, int, int)
     fileDragHover = false;
     for (const auto& file : files)
     {
-        if (isInterestedInFileDrag (juce::StringArray (file)))
+        if (ulka::isSampleFileName (file))
         {
             loadSample (file);
             repaint();

@@ -159,7 +159,6 @@ public:
 
     // Menus.
     void showParameterMenu (int parameterIndex);
-    void handleParameterMenuResult (int result, int parameterIndex);
     void showStepMenu (int index);
     void showTrackMenu (int track);
 
@@ -343,7 +342,6 @@ private:
     void continueHeldKeyGesture();
     void wirePresetBar();
     void layoutPresetBar (int afterPageKeys, int volumeWidth);
-    int readSeqTrack() const;
     int countStepPages();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UlkaEditor)

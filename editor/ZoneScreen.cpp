@@ -1,9 +1,12 @@
 #include "editor/ZoneScreen.h"
 
 #include "editor/FieldClamp.h"
+#include "editor/ZoneEdits.h"
 #include "editor/ZoneLookup.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ulka
 {
@@ -70,9 +73,8 @@ void fillVelocityCells (ScreenCells& cells, const SampleZone* zone, bool listEmp
 
 int sourcePageZone (int selectedZone, std::size_t zoneCount)
 {
-    if (zoneCount == 0 || selectedZone < 0)
-        return 0;
-    return static_cast<std::size_t> (selectedZone) >= zoneCount ? static_cast<int> (zoneCount - 1) : selectedZone;
+    return clampZoneIndex (selectedZone,
+                           static_cast<int> (std::min<std::size_t> (zoneCount, std::numeric_limits<int>::max())));
 }
 
 int zoneMapPageZone (int selectedZone, std::size_t zoneCount)

@@ -44,11 +44,8 @@ TEST (PanelTexts, StatusPhrases)
     EXPECT_EQ (ulka::functionStatus ("cleared ", 127, 0), "cleared step 128");
 }
 
-TEST (PanelTexts, PresetModifiedWithinOneMillionth)
+TEST (PanelTexts, PresetButtonText)
 {
-    EXPECT_FALSE (ulka::soundDiffersFromPreset ({1.0f, 0.5f}, {1.0f, 0.5000005f}));
-    EXPECT_TRUE (ulka::soundDiffersFromPreset ({1.0f, 0.5f}, {1.0f, 0.50001f}));
-    EXPECT_TRUE (ulka::soundDiffersFromPreset ({1.0f}, {1.0f, 0.5f}));
     EXPECT_EQ (ulka::presetButtonText ("Init", false), "Init");
     EXPECT_EQ (ulka::presetButtonText ("Init", true), "Init  *");
 }
