@@ -79,6 +79,12 @@ UlkaEditor::~UlkaEditor()
 //==============================================================================
 void UlkaEditor::timerCallback()
 {
+    // The host, a restored state or a preset may have moved "seqTrack": the
+    // window follows, so that its edits and the processor's locks and sounds
+    // are about the same track.
+    if (const int current = processor.getCurrentTrack(); current != trackPads.selectedTrack)
+        selectTrack (current);
+
     // A selection lasts only while the processor holds a step.
     const int held = processor.heldStep.load();
     if (held < 0 && selectedStep >= 0)

@@ -222,6 +222,23 @@ TEST_F (SequencerEditing, StepPagesFollowTheTrackLength)
     EXPECT_EQ (processor.getCurrentTrack(), 1);
 }
 
+// The host (automation, a restored state) may move "seqTrack" while the
+// window is open: at its next tick the window follows, so its step edits and
+// the processor's locks and sounds are about the same track.
+TEST_F (SequencerEditing, TheWindowFollowsTheTrackTheHostChooses)
+{
+    editor->selectStep (5);
+    setParameter ("seqTrack", 4.0f);
+    editor->timerCallback();
+    EXPECT_EQ (editor->getCurrentTrack(), 4);
+    EXPECT_EQ (processor.getCurrentTrack(), 4);
+    EXPECT_EQ (editor->selectedStep, -1);
+
+    editor->toggleStep (2);
+    EXPECT_NE (step (4, 2).noteTrig, 0);
+    EXPECT_EQ (step (0, 2).noteTrig, 0);
+}
+
 TEST_F (SequencerEditing, ModesExcludeEachOtherAndSayWhatTheRowShows)
 {
     editor->setMuteMode (true);
