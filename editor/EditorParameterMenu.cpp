@@ -1,7 +1,9 @@
 // The right-click menu of a parameter: MIDI learn, unlink its controller,
-// remove its lock from the held step. The answer arrives later; it acts only
-// while the window exists, on the parameter the menu was opened for, and
-// removes a lock only from the step that was held then.
+// remove its lock from the held step, type a value. The answer arrives later;
+// it acts only while the window exists, on the parameter the menu was opened
+// for, and removes a lock only from the step that was held then. Typing a
+// value is here as well as on alt-click because most Linux window managers
+// take alt with the left button for themselves.
 
 #include "editor/UlkaEditor.h"
 
@@ -27,6 +29,7 @@ void UlkaEditor::showParameterMenu (int parameterIndex)
     context.wasLearnTarget = learnMask[parameterIndex];
     context.heldStep = processor.heldStep.load();
     context.track = getCurrentTrack();
+    context.valueEntryTitle = valueEntryTitle (parameterIndex);
 
     juce::PopupMenu menu;
     menu.addItem (1, context.wasLearnTarget ? "Stop MIDI learn" : "MIDI learn");
@@ -35,6 +38,7 @@ void UlkaEditor::showParameterMenu (int parameterIndex)
         menu.addItem (2, "Clear MIDI CC " + juce::String (cc));
     if (context.heldStep >= 0 && lockedMask[parameterIndex])
         menu.addItem (3, "Remove the lock on this step");
+    menu.addItem (4, "Type a value...");
 
     // The target component first: it sets the position, which the mouse position then replaces.
     const auto options = juce::PopupMenu::Options().withTargetComponent (this).withMousePosition();
@@ -70,7 +74,23 @@ void UlkaEditor::handleParameterMenuResult (int result, const ParameterMenuConte
             processor.removeStepLock (held, p);
         break;
     }
+    case 4:
+        if (auto* parameter = processor.parameters.getParameter (ulka::kParameterIds[p]))
+            showValueEntryFor (*parameter, context.valueEntryTitle);
+        break;
     default:
         break;
     }
+}
+
+juce::String UlkaEditor::valueEntryTitle (int parameterIndex) const
+{
+    // The caption of the cell that shows the parameter, as alt-click there
+    // would title it; a knob's parameter that no cell shows goes by its name.
+    for (int c = 0; c < 8; ++c)
+        if (cells[c].parameterIndex == parameterIndex && screen.cells[c].caption.isNotEmpty())
+            return screen.cells[c].caption;
+    if (auto* parameter = processor.parameters.getParameter (ulka::kParameterIds[parameterIndex]))
+        return parameter->getName (64);
+    return {};
 }

@@ -115,16 +115,21 @@ void UlkaEditor::showValueEntry (int cell)
 {
     if (!isCellIndex (cell) || cells[cell].parameter == nullptr)
         return;
-    auto* parameter = cells[cell].parameter;
+    showValueEntryFor (*cells[cell].parameter, screen.cells[cell].caption);
+}
+
+void UlkaEditor::showValueEntryFor (juce::RangedAudioParameter& parameter, const juce::String& title)
+{
+    auto* entered = &parameter;
     const juce::Component::SafePointer<UlkaEditor> safe (this);
     auto answered = std::make_shared<bool> (false);
-    runValueEntry ({screen.cells[cell].caption, parameter->getCurrentValueAsText()},
-                   [safe, parameter, answered] (int result, const juce::String& text)
+    runValueEntry ({title, parameter.getCurrentValueAsText()},
+                   [safe, entered, answered] (int result, const juce::String& text)
                    {
                        if (std::exchange (*answered, true))
                            return;
                        if (auto* editor = safe.getComponent())
-                           editor->applyValueEntry (*parameter, result, text);
+                           editor->applyValueEntry (*entered, result, text);
                    });
 }
 
@@ -140,15 +145,19 @@ void UlkaEditor::applyValueEntry (juce::RangedAudioParameter& parameter, int res
     refreshScreen();
 }
 
-void UlkaEditor::runValueEntryBox (const ValueEntry& entry, ValueEntryAnswer answer)
+std::unique_ptr<juce::AlertWindow> UlkaEditor::makeValueEntryWindow (const ValueEntry& entry)
 {
     auto window =
         std::make_unique<juce::AlertWindow> (entry.title, juce::String(), juce::MessageBoxIconType::NoIcon, nullptr);
     window->addTextEditor ("v", entry.text, juce::String());
     window->addButton ("Set", 1, juce::KeyPress (juce::KeyPress::returnKey));
     window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    return window;
+}
 
-    ulka::showOwnedAlertWindow (std::move (window),
+void UlkaEditor::runValueEntryBox (const ValueEntry& entry, ValueEntryAnswer answer)
+{
+    ulka::showOwnedAlertWindow (makeValueEntryWindow (entry),
                                 [answer] (int result, juce::AlertWindow& shown)
                                 {
                                     auto* field = shown.getTextEditor ("v");

@@ -9,6 +9,7 @@
 // Message thread only.
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -72,7 +73,9 @@ public:
 
     // The default name dialog: a juce::AlertWindow on the heap with the
     // editor "name", the combo box "cat" and the buttons Save (Return) and
-    // Cancel (Escape), entered modally; its answer deletes it.
+    // Cancel (Escape), entered modally with the keyboard in the name field;
+    // its answer deletes it.
+    static std::unique_ptr<juce::AlertWindow> makeNameDialogWindow (const NameDialog& dialog);
     static void runNameDialogBox (const NameDialog& dialog, NameAnswer answer);
 
     //==============================================================================

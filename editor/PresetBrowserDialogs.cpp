@@ -32,7 +32,7 @@ template <typename Answer, typename Work> Answer guardedAnswer (PresetBrowser& b
 }
 } // namespace
 
-void PresetBrowser::runNameDialogBox (const NameDialog& dialog, NameAnswer answer)
+std::unique_ptr<juce::AlertWindow> PresetBrowser::makeNameDialogWindow (const NameDialog& dialog)
 {
     auto window = std::make_unique<juce::AlertWindow> (dialog.title, juce::String(), juce::MessageBoxIconType::NoIcon);
     window->addTextEditor ("name", dialog.name, "Name");
@@ -41,8 +41,12 @@ void PresetBrowser::runNameDialogBox (const NameDialog& dialog, NameAnswer answe
         window->getComboBoxComponent ("cat")->setText (dialog.category, juce::dontSendNotification);
     window->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
     window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    return window;
+}
 
-    showOwnedAlertWindow (std::move (window),
+void PresetBrowser::runNameDialogBox (const NameDialog& dialog, NameAnswer answer)
+{
+    showOwnedAlertWindow (makeNameDialogWindow (dialog),
                           [answer] (int result, juce::AlertWindow& shown)
                           {
                               auto* nameEditor = shown.getTextEditor ("name");

@@ -156,6 +156,7 @@ public:
     void endCellGesture (int cell);
     void resetCellToDefault (int cell);
     void showValueEntry (int cell);
+    void showValueEntryFor (juce::RangedAudioParameter& parameter, const juce::String& title);
 
     // Menus.
     void showParameterMenu (int parameterIndex);
@@ -217,14 +218,17 @@ public:
     void pointContentAt (juce::Point<int> p);
 
     // What the parameter menu was opened on: the parameter, whether it was the
-    // MIDI learn target, and the step held on which track (-1: none).
+    // MIDI learn target, the step held on which track (-1: none), and the
+    // title a value typed from it is asked under.
     struct ParameterMenuContext
     {
         int parameterIndex = -1;
         bool wasLearnTarget = false;
         int heldStep = -1;
         int track = 0;
+        juce::String valueEntryTitle;
     };
+    juce::String valueEntryTitle (int parameterIndex) const;
     void handleParameterMenuResult (int result, const ParameterMenuContext& context);
 
     // What a value entry shows: its title and the text it starts with. Its
@@ -246,6 +250,7 @@ public:
         runParameterMenu = [] (juce::PopupMenu menu, juce::PopupMenu::Options options, std::function<void (int)> answer)
     { menu.showMenuAsync (options, std::move (answer)); };
     std::function<void (const ValueEntry& entry, ValueEntryAnswer answer)> runValueEntry = runValueEntryBox;
+    static std::unique_ptr<juce::AlertWindow> makeValueEntryWindow (const ValueEntry& entry);
     static void runValueEntryBox (const ValueEntry& entry, ValueEntryAnswer answer);
 
     // The change gesture that a press on a screen cell holds open.

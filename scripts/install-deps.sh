@@ -10,7 +10,7 @@ packages=(
   libasound2-dev libfreetype-dev libx11-dev libxrandr-dev libxinerama-dev libxext-dev libxcursor-dev
   libxcomposite-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth lame xdotool imagemagick
+  xvfb xauth lame xdotool imagemagick openbox x11-utils
   clang-22 libclang-rt-22-dev
 )
 

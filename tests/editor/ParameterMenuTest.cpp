@@ -1,6 +1,7 @@
 // The parameter menu through the window: its items for the learn state, a
-// linked controller and a lock on the held step; what each answer does; and
-// answers that arrive after the window, the sub-page or the held step changed.
+// linked controller and a lock on the held step, and the typed value last;
+// what each answer does; and answers that arrive after the window, the
+// sub-page or the held step changed.
 
 #include "ScreenDriver.h"
 
@@ -16,13 +17,7 @@ struct ShownMenu
     std::function<void (int)> answer;
 };
 
-juce::String itemText (const ShownMenu& menu, int id)
-{
-    for (const auto& [itemId, text] : menu.items)
-        if (itemId == id)
-            return text;
-    return {};
-}
+using Items = std::vector<std::pair<int, juce::String>>;
 
 struct ParameterMenuFixture : WindowScreenFixture
 {
@@ -63,7 +58,7 @@ TEST_F (ParameterMenuFixture, ItemsFollowLearnLinkAndLock)
     press (5, ulka::test::rightButton());
     release();
     ASSERT_EQ (menus.size(), 1u);
-    EXPECT_EQ (menus[0].items, (std::vector<std::pair<int, juce::String>>{{1, "MIDI learn"}}));
+    EXPECT_EQ (menus[0].items, (Items{{1, "MIDI learn"}, {4, "Type a value..."}}));
     EXPECT_EQ (menus[0].target, editor.get());
     EXPECT_TRUE (menus[0].area.isEmpty()) << "shown at the mouse, not over the whole window";
 
@@ -72,7 +67,7 @@ TEST_F (ParameterMenuFixture, ItemsFollowLearnLinkAndLock)
     EXPECT_EQ (processor.midiLearnMap.getLearnTarget(), level);
     editor->timerCallback();
     editor->showParameterMenu (level);
-    EXPECT_EQ (itemText (menus.back(), 1), "Stop MIDI learn");
+    EXPECT_EQ (menus.back().items, (Items{{1, "Stop MIDI learn"}, {4, "Type a value..."}}));
     menus.back().answer (1);
     EXPECT_EQ (processor.midiLearnMap.getLearnTarget(), -1);
 
@@ -80,8 +75,7 @@ TEST_F (ParameterMenuFixture, ItemsFollowLearnLinkAndLock)
     link (7, level);
     editor->timerCallback();
     editor->showParameterMenu (level);
-    EXPECT_EQ (itemText (menus.back(), 1), "MIDI learn");
-    EXPECT_EQ (itemText (menus.back(), 2), "Clear MIDI CC 7");
+    EXPECT_EQ (menus.back().items, (Items{{1, "MIDI learn"}, {2, "Clear MIDI CC 7"}, {4, "Type a value..."}}));
     EXPECT_TRUE (processor.midiLearnMap.getFile().existsAsFile());
     menus.back().answer (2);
     EXPECT_EQ (processor.midiLearnMap.getControllerForParameter (level), -1);
@@ -98,7 +92,8 @@ TEST_F (ParameterMenuFixture, ItemsFollowLearnLinkAndLock)
     ASSERT_GE (step (0, 3).findLock (level), 0);
     editor->timerCallback();
     editor->showParameterMenu (level);
-    EXPECT_EQ (itemText (menus.back(), 3), "Remove the lock on this step");
+    EXPECT_EQ (menus.back().items,
+               (Items{{1, "MIDI learn"}, {3, "Remove the lock on this step"}, {4, "Type a value..."}}));
     menus.back().answer (3);
     EXPECT_LT (step (0, 3).findLock (level), 0);
     EXPECT_NEAR (p.getValue(), 0.2f, 1.0e-6f);
@@ -174,4 +169,66 @@ TEST_F (ParameterMenuFixture, LateAnswersActOnWhatTheMenuWasOpenedFor)
     editor.reset();
     late (1);
     EXPECT_EQ (processor.midiLearnMap.getLearnTarget(), -1);
+}
+
+TEST_F (ParameterMenuFixture, TypeAValueOpensTheEntryForTheMenusParameter)
+{
+    std::vector<UlkaEditor::ValueEntry> shown;
+    std::vector<UlkaEditor::ValueEntryAnswer> answers;
+    editor->runValueEntry = [&] (const UlkaEditor::ValueEntry& entry, UlkaEditor::ValueEntryAnswer answer)
+    {
+        shown.push_back (entry);
+        answers.push_back (std::move (answer));
+    };
+    auto& level = parameter ("osc1Level");
+    auto& otherLevel = parameter ("osc2Level");
+
+    // From a cell: the entry is the one alt-click opens there, once per answer.
+    show ("OSC 1");
+    press (5, ulka::test::rightButton());
+    release();
+    ASSERT_EQ (menus.size(), 1u);
+    menus[0].answer (4);
+    menus[0].answer (4);
+    ASSERT_EQ (shown.size(), 1u) << "an answer acts once";
+    EXPECT_EQ (shown[0].title, "LEVEL");
+    EXPECT_EQ (shown[0].text, level.getCurrentValueAsText());
+    answers[0](1, "-12");
+    EXPECT_FLOAT_EQ (level.getValue(), level.getValueForText ("-12"));
+    EXPECT_EQ (editor->screen.cells[5].valueText, level.getCurrentValueAsText());
+
+    // From a knob: its parameter, under its cell's caption.
+    show ("OSC 3");
+    editor->cellKnobs[2]->onRightClick();
+    menus.back().answer (4);
+    ASSERT_EQ (shown.size(), 2u);
+    EXPECT_EQ (shown[1].title, editor->screen.cells[2].caption);
+    EXPECT_EQ (shown[1].text, parameter ("osc3Oct").getCurrentValueAsText());
+
+    // A parameter that no cell shows goes by its name.
+    editor->showParameterMenu (ulka::param::osc2Level);
+    menus.back().answer (4);
+    ASSERT_EQ (shown.size(), 3u);
+    EXPECT_EQ (shown[2].title, otherLevel.getName (64));
+
+    // The sub-page changed while the menu was open: the entry is still for the
+    // parameter the menu was opened on, and so is its typed value.
+    show ("OSC 1");
+    editor->showParameterMenu (ulka::param::osc1Level);
+    auto late = menus.back().answer;
+    show ("OSC 2");
+    const float before = otherLevel.getValue();
+    late (4);
+    ASSERT_EQ (shown.size(), 4u);
+    EXPECT_EQ (shown[3].title, "LEVEL");
+    answers[3](1, "-30");
+    EXPECT_FLOAT_EQ (level.getValue(), level.getValueForText ("-30"));
+    EXPECT_EQ (otherLevel.getValue(), before);
+
+    // The window has gone: no entry opens.
+    editor->showParameterMenu (ulka::param::osc2Level);
+    late = menus.back().answer;
+    editor.reset();
+    late (4);
+    EXPECT_EQ (shown.size(), 4u);
 }

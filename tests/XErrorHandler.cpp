@@ -1,8 +1,9 @@
-// The host test program is no JUCE application, so JUCE leaves Xlib's default
-// error handler in place, and that one ends the process on any X error. A
-// hosted editor raises harmless ones on a display without a window manager
-// (BadAtom for window-manager atoms), so the program ignores them, reporting
-// the first few.
+// The test programs that put windows on the display (the hosted plug-in's
+// editor, the dialogs) are no JUCE applications, so JUCE leaves Xlib's default
+// error handler in place, and that one ends the process on any X error. Such
+// windows raise harmless ones on a display without a window manager (BadAtom
+// for window-manager atoms), so these programs link this file and ignore
+// them, reporting the first few.
 
 #include <X11/Xlib.h>
 
