@@ -9,7 +9,8 @@ goes through one flow as a person would, with real X events (xdotool):
 
   save-as    opens the preset browser, presses SAVE AS, types a name without a
              click into the dialog and presses Return; the preset file must
-             appear in the preset folder.
+             appear in the preset folder. A name answered with Escape first
+             must not.
   alt-click  alt-click on a screen cell (openbox without its bindings of alt
              with the mouse), a typed value and Return move the parameter.
   menu       right-click on the same cell, the parameter menu's last item
@@ -138,7 +139,9 @@ class Session:
     def click(self, place, button=1, holding=None):
         """Clicks at a place in the editor, holding a modifier key if asked."""
         x, y = self.origin[0] + place[0], self.origin[1] + place[1]
-        self.xdotool("mousemove", "--sync", str(x), str(y))
+        # --sync waits for the pointer to move, for ever when it is there already.
+        if run(["xdotool", "getmouselocation", "--shell"])[1].split()[:2] != [b"X=%d" % x, b"Y=%d" % y]:
+            self.xdotool("mousemove", "--sync", str(x), str(y))
         if holding:
             self.xdotool("keydown", holding)
         self.xdotool("click", str(button))
@@ -170,17 +173,18 @@ class Session:
                         lambda: run(["xdotool", "getwindowfocus"])[1].strip().decode() == window)
         return window
 
-    def type_into(self, title, text, shot_name):
-        """Types into the dialog titled so, as it stands (no click into it), keeps a screenshot and presses Return."""
+    def type_into(self, title, text, shot_name=None, key="Return"):
+        """Types into the dialog titled so, as it stands (no click into it), and answers it with a key."""
         window = self.dialog(title)
         self.xdotool("type", "--delay", "30", "--", text)
-        time.sleep(0.3)
-        path = os.path.join(self.out_dir, "dialog-%s-%s.png" % (self.flow, shot_name))
-        screenshot().write_png(path, self.geometry["X"], self.geometry["Y"], self.geometry["WIDTH"],
-                               self.geometry["HEIGHT"])
-        print("screenshot:", path)
-        self.xdotool("key", "Return")
-        self.wait_until("the window '%s' is still shown after Return" % title,
+        if shot_name:
+            time.sleep(0.3)
+            path = os.path.join(self.out_dir, "dialog-%s-%s.png" % (self.flow, shot_name))
+            screenshot().write_png(path, self.geometry["X"], self.geometry["Y"], self.geometry["WIDTH"],
+                                   self.geometry["HEIGHT"])
+            print("screenshot:", path)
+        self.xdotool("key", key)
+        self.wait_until("the window '%s' is still shown after %s" % (title, key),
                         lambda: window.encode() not in run(["xdotool", "search", "--onlyvisible", "--name", ""])[1]
                         .split())
 
@@ -217,9 +221,14 @@ def saved_level(session, folder, name):
 
 
 def flow_save_as(session, folder):
+    # Escape cancels; the browser stays open behind the dialog.
     session.open_browser_and_press(SAVE_AS)
+    session.type_into("Save preset", "Not This", key="Escape")
+    session.click(browser_button(SAVE_AS))
     session.type_into("Save preset", "My Bass", "save-as")
     saved_file(folder, "My Bass")
+    if os.path.exists(os.path.join(folder, "Not This.ulka")):
+        raise Failure("the preset answered with Escape was saved")
 
 
 def flow_value_entry(session, folder, open_entry):
