@@ -173,13 +173,9 @@ TEST_F (ParameterMenuFixture, LateAnswersActOnWhatTheMenuWasOpenedFor)
 
 TEST_F (ParameterMenuFixture, TypeAValueOpensTheEntryForTheMenusParameter)
 {
-    std::vector<UlkaEditor::ValueEntry> shown;
-    std::vector<UlkaEditor::ValueEntryAnswer> answers;
-    editor->runValueEntry = [&] (const UlkaEditor::ValueEntry& entry, UlkaEditor::ValueEntryAnswer answer)
-    {
-        shown.push_back (entry);
-        answers.push_back (std::move (answer));
-    };
+    catchValueEntries();
+    auto& shown = shownEntries;
+    auto& answers = entryAnswers;
     auto& level = parameter ("osc1Level");
     auto& otherLevel = parameter ("osc2Level");
 

@@ -9,6 +9,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ulka::test
@@ -110,6 +111,19 @@ struct WindowScreenFixture : EditorFixture
     }
 
     void release() { editor->screen.mouseUp (mouseEvent (editor->screen, pointer)); }
+
+    // Value entries the window opens, held here with their answers instead of
+    // being shown, after catchValueEntries().
+    std::vector<UlkaEditor::ValueEntry> shownEntries;
+    std::vector<UlkaEditor::ValueEntryAnswer> entryAnswers;
+    void catchValueEntries()
+    {
+        editor->runValueEntry = [this] (const UlkaEditor::ValueEntry& entry, UlkaEditor::ValueEntryAnswer answer)
+        {
+            shownEntries.push_back (entry);
+            entryAnswers.push_back (std::move (answer));
+        };
+    }
 
     void turnWheel (int cell, float deltaY, juce::ModifierKeys mods = {})
     {

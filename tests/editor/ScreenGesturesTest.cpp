@@ -343,13 +343,9 @@ TEST (CellGesture, OpensOneAtATimeAndWritesInsideIt)
 
 TEST_F (WindowScreenFixture, TypedValuesGoToTheParameterTheEntryWasOpenedFor)
 {
-    std::vector<UlkaEditor::ValueEntry> shown;
-    std::vector<UlkaEditor::ValueEntryAnswer> answers;
-    editor->runValueEntry = [&] (const UlkaEditor::ValueEntry& entry, UlkaEditor::ValueEntryAnswer answer)
-    {
-        shown.push_back (entry);
-        answers.push_back (std::move (answer));
-    };
+    catchValueEntries();
+    auto& shown = shownEntries;
+    auto& answers = entryAnswers;
 
     show ("OSC 1");
     auto& level = parameter ("osc1Level");
