@@ -1,8 +1,7 @@
 #include "core/UlkaProcessor.h"
 
-#include "editor/UlkaEditor.h"
-
 #include <cstring>
+#include <utility>
 
 #include "core/ParameterLayout.h"
 
@@ -66,8 +65,10 @@ bool UlkaProcessor::producesMidi() const { return false; }
 
 juce::AudioProcessorEditor* UlkaProcessor::createEditor()
 {
-    return new UlkaEditor (*this);
+    return editorFactory != nullptr ? editorFactory (*this) : nullptr;
 }
+
+void UlkaProcessor::setEditorFactory (EditorFactory factory) { editorFactory = std::move (factory); }
 
 bool UlkaProcessor::hasEditor() const { return true; }
 int UlkaProcessor::getNumPrograms() { return 1; }

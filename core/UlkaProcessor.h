@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,9 @@ public:
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
     bool producesMidi() const override;
+    // The window comes from the factory set below (the plug-in's entry point
+    // sets it), so this library does not depend on the editor's. Without one,
+    // createEditor returns nullptr.
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
     int getNumPrograms() override;
@@ -58,6 +62,10 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    // Makes the window for createEditor; set once, before a host asks for it.
+    using EditorFactory = std::function<juce::AudioProcessorEditor* (UlkaProcessor&)>;
+    void setEditorFactory (EditorFactory factory);
 
     //==============================================================================
     // Block processing (audio thread).
@@ -221,6 +229,8 @@ public:
     void endSoundEdit();
 
 private:
+    EditorFactory editorFactory;
+
     void timerCallback() override;
 
     // Message-thread helpers.

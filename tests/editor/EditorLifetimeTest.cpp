@@ -78,6 +78,7 @@ TEST (EditorLifetime, OpeningAndClosingWhileAudioRunsLeavesTheProcessorAsItWas)
 {
     juce::ScopedJuceInitialiser_GUI gui;
     UlkaProcessor processor;
+    processor.setEditorFactory ([] (UlkaProcessor& p) -> juce::AudioProcessorEditor* { return new UlkaEditor (p); });
     processor.prepareToPlay (48000.0, kBlockSize);
     const auto before = stateOf (processor);
     ASSERT_GT (before.getSize(), 0u);
