@@ -4,14 +4,24 @@
 // eight-cell screen, the key row, the track pads and the trig row. It owns
 // every panel component, wires their callbacks to its own operations and
 // follows the processor on a 50 ms timer. Its behaviour is split by concern:
-//   UlkaEditor.cpp          construction, destruction, timer, file drops
-//   EditorLayout.cpp        layout, painting, logo clicks
-//   EditorSequencing.cpp    step and track edits, selection, modes
-//   EditorPanelRefresh.cpp  copying the processor's state into the panel
-//   EditorPanelActions.cpp  keys, fields, transport, pattern and preset bar
-//   EditorPages.cpp         pages, sub-pages and the screen's cells
-// Logic that needs no component lives in plain functions (StepEdits.h,
-// PanelTexts.h, LogoClicks.h) that the tests call directly.
+//   editor/window/UlkaEditor.cpp             construction, destruction, timer, file drops
+//   editor/window/EditorLayout.cpp           layout, painting, logo clicks
+//   editor/window/EditorSequencing.cpp       step and track edits, selection, modes
+//   editor/window/EditorPanelRefresh.cpp     copying the processor's state into the panel
+//   editor/window/EditorPanelActions.cpp     keys, fields, transport, pattern and preset bar
+//   editor/window/EditorPages.cpp            pages, sub-pages and the screen's cells
+//   editor/window/EditorScreen.cpp           the cells' texts, the wiring of the screen's gestures
+//   editor/window/EditorScreenCallbacks.cpp  drags, wheel turns, double-clicks and typed values on cells
+//   editor/window/EditorParameterMenu.cpp    a parameter's right-click menu (MIDI learn, locks)
+//   editor/window/EditorMenus.cpp            the step and track pop-up menus
+//   editor/window/EditorClipboard.cpp        clipboard and single-level undo
+//   editor/window/EditorRandomiser.cpp       the RANDOM key
+//   editor/window/EditorHeldKeys.cpp         held computer keys (F, N, V, P), note and velocity gesture
+//   editor/window/EditorSamples.cpp          the sampler pages' actions: samples, zones, slices
+//   editor/window/EditorSampleScreen.cpp     the screen's graphics on the sampler and key range pages
+//   editor/window/EditorZoneMap.cpp          the zone map: zones on a key strip, dragged and auditioned
+// Logic that needs no component lives in plain functions (editor/editing/StepEdits.h,
+// editor/panel/PanelTexts.h, editor/window/LogoClicks.h) that the tests call directly.
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>

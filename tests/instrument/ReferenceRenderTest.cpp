@@ -2,7 +2,7 @@
 // stored references sample by sample: any change to the engine that changes
 // its sound by more than -90 dB of a render's peak fails here.
 //
-// The references live in tests/core/reference, one file per render: the
+// The references live in tests/instrument/reference, one file per render: the
 // frame count and the render's peak, then the left channel and the right as
 // 16-bit steps of that peak (within -96 dB of it), high bytes first then low
 // bytes, GZIP-compressed. Run with ULKA_WRITE_REFERENCE_RENDERS=1 to
