@@ -6,7 +6,7 @@
 // same from single runs, "rt" the average share of real time. With
 // ULKA_BLOCK_COSTS set every block's ratio is printed.
 
-#include "core/UlkaProcessor.h"
+#include "instrument/UlkaProcessor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // The master effects per block at 48 kHz, alone and as the whole chain with
 // everything on. Real-time fraction = time per block / (512 / 48000 s).
 
-#include "engine/Chorus.h"
-#include "engine/FxSettings.h"
-#include "engine/MasterEq.h"
-#include "engine/SpaceProcessor.h"
+#include "engine/fx/Chorus.h"
+#include "engine/fx/FxSettings.h"
+#include "engine/fx/MasterEq.h"
+#include "engine/fx/SpaceProcessor.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_basics/juce_audio_basics.h>

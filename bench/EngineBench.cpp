@@ -3,13 +3,13 @@
 // whole wavetable bank.
 
 #include "core/ParameterTable.h"
-#include "engine/Envelope.h"
-#include "engine/HalfbandDecimator.h"
-#include "engine/Lfo.h"
-#include "engine/Oscillator.h"
-#include "engine/VoiceFilter.h"
-#include "engine/VoiceParams.h"
-#include "engine/WavetableBank.h"
+#include "engine/voice/Envelope.h"
+#include "engine/voice/HalfbandDecimator.h"
+#include "engine/voice/Lfo.h"
+#include "engine/voice/Oscillator.h"
+#include "engine/voice/VoiceFilter.h"
+#include "engine/voice/VoiceParams.h"
+#include "engine/voice/WavetableBank.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 // seconds of work per second of audio): decoding a long file, slicing it, and
 // one voice's sample playback on a looped zone at 4x oversampling of 48 kHz.
 
-#include "engine/SampleEngine.h"
-#include "engine/SamplerPart.h"
-#include "engine/Slicing.h"
+#include "engine/sampler/SampleEngine.h"
+#include "engine/sampler/SamplerPart.h"
+#include "engine/sampler/Slicing.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

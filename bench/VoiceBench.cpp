@@ -4,10 +4,10 @@
 // time taken divided by the audio time rendered).
 
 #include "core/ParameterTable.h"
-#include "core/UlkaProcessor.h"
-#include "engine/VoiceParams.h"
-#include "engine/VoicePool.h"
-#include "engine/WavetableBank.h"
+#include "instrument/UlkaProcessor.h"
+#include "engine/voice/VoiceParams.h"
+#include "engine/voice/VoicePool.h"
+#include "engine/voice/WavetableBank.h"
 
 #include <benchmark/benchmark.h>
 

@@ -15,10 +15,11 @@ function(ulka_layer name folder)
   target_link_libraries(${name} INTERFACE $<TARGET_PROPERTY:ULKA_JUCE_LIB>)
 endfunction()
 
-# Links an executable with our code and one JUCE implementation library.
+# Links an executable with some of our libraries and one JUCE implementation
+# library: ulka_link_executable(target juce_lib our_lib...).
 function(ulka_link_executable target juce_lib)
   set_target_properties(${target} PROPERTIES ULKA_JUCE_LIB ${juce_lib})
-  target_link_libraries(${target} PRIVATE ulka_instrument ${juce_lib})
+  target_link_libraries(${target} PRIVATE ${ARGN} ${juce_lib})
 endfunction()
 
 # Embedded resources: fonts now, the factory bank, manual and picture later.
@@ -34,16 +35,20 @@ set_target_properties(ulka_resources PROPERTIES POSITION_INDEPENDENT_CODE ON)
 add_custom_command(OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/juce_binarydata_ulka_resources/JuceLibraryCode/BinaryData1.cpp"
   APPEND DEPENDS ${ULKA_RESOURCE_FILES})
 
+# The layers, each linking only the ones below it:
+#   core        parameter table and layout, sequencer records and scheduler
+#   engine      voices, sampler, master effects
+#   library     file and state formats, safe XML reading, MIDI learn map
+#   instrument  the processor, host state and presets (the factory bank is embedded)
+#   editor      the window
+# Only app/ knows both the processor and the window.
 ulka_layer(ulka_core core)
 ulka_layer(ulka_engine engine)
 ulka_layer(ulka_library library)
+ulka_layer(ulka_instrument instrument)
 ulka_layer(ulka_editor editor)
 
-target_link_libraries(ulka_core PUBLIC ulka_engine ulka_library ulka_editor)
 target_link_libraries(ulka_engine PUBLIC ulka_core)
-target_link_libraries(ulka_library PUBLIC ulka_core ulka_engine ulka_resources)
-target_link_libraries(ulka_editor PUBLIC ulka_core ulka_library ulka_resources)
-
-# Everything the deliverables and the full tests link, JUCE excluded.
-add_library(ulka_instrument INTERFACE)
-target_link_libraries(ulka_instrument INTERFACE ulka_core ulka_engine ulka_library ulka_editor ulka_resources)
+target_link_libraries(ulka_library PUBLIC ulka_core ulka_engine)
+target_link_libraries(ulka_instrument PUBLIC ulka_core ulka_engine ulka_library ulka_resources)
+target_link_libraries(ulka_editor PUBLIC ulka_instrument ulka_resources)

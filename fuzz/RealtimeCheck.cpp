@@ -8,7 +8,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "core/UlkaProcessor.h"
+#include "instrument/UlkaProcessor.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "FuzzSupport.h"
-#include "core/UlkaProcessor.h"
+#include "instrument/UlkaProcessor.h"
 #include "library/PatternBankPacking.h"
 
 namespace

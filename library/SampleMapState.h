@@ -5,7 +5,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
-#include "engine/SampleMap.h"
+#include "engine/sampler/SampleMap.h"
 
 namespace ulka
 {

@@ -25,6 +25,15 @@ configure fuzz "${clang[@]}" -DULKA_BUILD_TESTS=OFF -DULKA_FUZZ=ON \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -g -fsanitize-ignorelist=$root/fuzz/ubsan-ignore.txt" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
 
+# Each build makes only what its checks run: the real-time check needs the
+# processor's layers alone (no window), the thread checks the processor's and
+# the window's test programs, the fuzz build its fuzz targets.
+fuzz_targets=()
+for source in "$root"/fuzz/*Fuzz.cpp; do
+  stem=$(basename "$source" .cpp)
+  fuzz_targets+=("ulka_fuzz_$stem")
+done
+
 cmake --build "$out/rtsan" -j "$jobs" --target ulka_rtsan_check
-cmake --build "$out/tsan" -j "$jobs" --target ulka_core_tests ulka_editor_tests
-cmake --build "$out/fuzz" -j "$jobs"
+cmake --build "$out/tsan" -j "$jobs" --target ulka_instrument_tests ulka_editor_tests
+cmake --build "$out/fuzz" -j "$jobs" --target "${fuzz_targets[@]}"

@@ -1,7 +1,7 @@
 #include "editor/panel/GestureLegend.h"
 
-#include "editor/Fonts.h"
-#include "editor/Palette.h"
+#include "editor/look/Fonts.h"
+#include "editor/look/Palette.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "editor/panel/Key.h"
 
-#include "editor/Fonts.h"
+#include "editor/look/Fonts.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "editor/panel/PageDots.h"
 
-#include "editor/Fonts.h"
-#include "editor/Palette.h"
+#include "editor/look/Fonts.h"
+#include "editor/look/Palette.h"
 
 namespace ulka::panel
 {

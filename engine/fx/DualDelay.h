@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/FxSettings.h"
+#include "engine/fx/FxSettings.h"
 #include "engine/fx/OnePoleFilters.h"
 #include "engine/fx/SmoothedControl.h"
 

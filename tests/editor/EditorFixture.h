@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/ParameterIndex.h"
-#include "core/UlkaProcessor.h"
-#include "editor/UlkaEditor.h"
+#include "instrument/UlkaProcessor.h"
+#include "editor/window/UlkaEditor.h"
 
 namespace ulka::test
 {
