@@ -14,12 +14,9 @@ juce::TextEditor* prepareTextEntryFocus (juce::AlertWindow& window)
         auto* field = dynamic_cast<juce::TextEditor*> (child);
         if (field != nullptr || dynamic_cast<juce::ComboBox*> (child) != nullptr)
             child->setExplicitFocusOrder (1);
-        if (field != nullptr)
-        {
-            field->setSelectAllWhenFocused (true);
-            if (first == nullptr || field->getY() < first->getY())
-                first = field;
-        }
+        // The framework's text fields select their whole text when focused.
+        if (field != nullptr && (first == nullptr || field->getY() < first->getY()))
+            first = field;
     }
     return first;
 }
