@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "core/ParameterIndex.h"
+#include "instrument/MessageThreadHold.h"
 #include "instrument/UlkaProcessor.h"
 #include "library/OlderSequenceBlocks.h"
 #include "library/PatternBankPacking.h"
@@ -132,6 +133,10 @@ bool preparePatterns (juce::ValueTree& tree, RestorePlan& plan)
 //==============================================================================
 void UlkaProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    // The host may ask on a thread of its own: nothing on the message thread
+    // changes the instrument while it is written out.
+    const ulka::ScopedMessageThreadHold hold;
+
     const auto save = [this, &destData]
     {
         auto state = parameters.copyState();
@@ -193,6 +198,10 @@ void UlkaProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void UlkaProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // The host may restore on a thread of its own: no timer, morph step or
+    // window action runs half-way through the restore.
+    const ulka::ScopedMessageThreadHold hold;
+
     // A preset morph still gliding would otherwise keep writing over what the host restores.
     if (presetManager != nullptr)
         presetManager->stopMorph();

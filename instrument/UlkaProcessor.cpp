@@ -12,7 +12,8 @@ const juce::Identifier kStateType ("ULKA1600");
 } // namespace
 
 UlkaProcessor::UlkaProcessor()
-    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    : ulka::MessageThreadHold (ulka::MessageThreadHold::Start::taken)
+    , juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
     , parameters (*this, nullptr, kStateType, ulka::createParameterLayout())
 {
     for (auto& step : currentStep)
@@ -44,10 +45,14 @@ UlkaProcessor::UlkaProcessor()
     patternBank[0] = ulka::createPatternSlot();
 
     startTimer (kTimerIntervalMs);
+    release();
 }
 
 UlkaProcessor::~UlkaProcessor()
 {
+    // Released by the hold's own destructor, after the members and the
+    // framework's parts are gone.
+    take();
     stopTimer();
     presetManager.reset();
     for (int i = 0; i < ulka::kNumParameters; ++i)

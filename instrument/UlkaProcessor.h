@@ -21,13 +21,22 @@
 #include "engine/fx/SpaceProcessor.h"
 #include "engine/voice/VoicePool.h"
 #include "library/MidiLearnMap.h"
+#include "instrument/MessageThreadHold.h"
 #include "instrument/PresetManager.h"
 
 // The instrument: the processor a host or the standalone shell creates. It
 // owns the parameters, the sequencer data, the voices, the sampler and the
 // master effects, and it is the one object through which the editor and the
 // preset code change the instrument.
-class UlkaProcessor : public juce::AudioProcessor,
+//
+// The hold comes first among the bases so that it is the last part destroyed:
+// a host may create and delete the processor on a thread of its own while the
+// message thread runs the timers of the processor, of its preset manager and
+// of its value tree state, and the hold parks the message thread from the
+// start of construction to the end of the constructor, and from the start of
+// the destructor until every member is gone.
+class UlkaProcessor : private ulka::MessageThreadHold,
+                      public juce::AudioProcessor,
                       public juce::AudioProcessorValueTreeState::Listener,
                       private juce::Timer
 {
