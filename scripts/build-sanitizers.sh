@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the sanitizer configurations next to the main build:
 #   <root>/rtsan  processBlock under RealtimeSanitizer (clang)
-#   <root>/tsan   the concurrency stress tests (processor, and the window opened and closed while audio runs) under ThreadSanitizer
+#   <root>/tsan   the concurrency stress tests (processor, host calls off the message thread, and the window opened and closed while audio runs) under ThreadSanitizer
 #   <root>/fuzz   libFuzzer targets under AddressSanitizer and UndefinedBehaviorSanitizer (clang)
 # Usage: scripts/build-sanitizers.sh <root>
 set -euo pipefail
