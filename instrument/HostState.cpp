@@ -135,7 +135,7 @@ void UlkaProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     // The host may ask on a thread of its own: nothing on the message thread
     // changes the instrument while it is written out.
-    const ulka::ScopedMessageThreadHold hold;
+    const ulka::MessageThreadHold hold (ulka::MessageThreadHold::Start::taken);
 
     const auto save = [this, &destData]
     {
@@ -200,7 +200,7 @@ void UlkaProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     // The host may restore on a thread of its own: no timer, morph step or
     // window action runs half-way through the restore.
-    const ulka::ScopedMessageThreadHold hold;
+    const ulka::MessageThreadHold hold (ulka::MessageThreadHold::Start::taken);
 
     // A preset morph still gliding would otherwise keep writing over what the host restores.
     if (presetManager != nullptr)

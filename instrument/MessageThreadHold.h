@@ -48,16 +48,4 @@ public:
 private:
     std::optional<juce::MessageManagerLock> lock;
 };
-
-// A hold for the length of one call.
-class ScopedMessageThreadHold
-{
-public:
-    ScopedMessageThreadHold() { hold.take(); }
-
-    JUCE_DECLARE_NON_COPYABLE (ScopedMessageThreadHold)
-
-private:
-    MessageThreadHold hold;
-};
 } // namespace ulka

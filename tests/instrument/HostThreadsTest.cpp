@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "ProcessorRig.h"
+#include "StateTestSupport.h"
 
 namespace juce
 {
@@ -97,17 +98,10 @@ private:
     std::atomic<bool> begun{false}, finished{false};
 };
 
-juce::MemoryBlock saveOf (UlkaProcessor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation (block);
-    return block;
-}
-
 float volumeOf (const juce::MemoryBlock& block)
 {
     UlkaProcessor reader;
-    reader.setStateInformation (block.getData(), (int)block.getSize());
+    restore (reader, block);
     return parameterValue (reader, "volume");
 }
 
@@ -126,7 +120,7 @@ TEST (HostThreads, RestoreWaitsForMessageThreadWorkInProgress)
     OwnMessageThread messageThread;
     UlkaProcessor p;
     setParameter (p, "volume", -3.0f);
-    const auto restored = saveOf (p);
+    const auto restored = save (p);
     setParameter (p, "volume", -20.0f);
 
     // Work that reads the instrument twice, as a timer tick or a window
@@ -135,7 +129,7 @@ TEST (HostThreads, RestoreWaitsForMessageThreadWorkInProgress)
     {
         MessageThreadWork work ([&] { seenFirst = parameterValue (p, "volume"); },
                                 [&] { seenLast = parameterValue (p, "volume"); });
-        p.setStateInformation (restored.getData(), (int)restored.getSize());
+        restore (p, restored);
         EXPECT_TRUE (work.hasFinished()) << "the restore ran while the message thread was busy";
     }
     EXPECT_FLOAT_EQ (seenFirst, -20.0f);
@@ -154,7 +148,7 @@ TEST (HostThreads, SaveWaitsForMessageThreadWorkInProgress)
     {
         MessageThreadWork work ([&] { setParameter (p, "volume", -30.0f); },
                                 [&] { setParameter (p, "volume", -6.0f); });
-        saved = saveOf (p);
+        saved = save (p);
         EXPECT_TRUE (work.hasFinished()) << "the save ran while the message thread was busy";
     }
     EXPECT_FLOAT_EQ (volumeOf (saved), -6.0f);
@@ -190,7 +184,7 @@ TEST (HostThreads, HostCallsOffTheMessageThreadWhileItsLoopRuns)
     {
         auto p = std::make_unique<UlkaProcessor>();
         if (state.getSize() > 0)
-            p->setStateInformation (state.getData(), (int)state.getSize());
+            restore (*p, state);
         p->setNonRealtime (true);
         p->prepareToPlay (48000.0, 1024);
 
@@ -213,7 +207,7 @@ TEST (HostThreads, HostCallsOffTheMessageThreadWhileItsLoopRuns)
             setParameter (*p, "fACutoff", i % 2 == 0 ? 6000.0f : 1800.0f);
             p->getStateInformation (state);
             hostMovesEveryParameter (*p, 0.01f);
-            p->setStateInformation (state.getData(), (int)state.getSize());
+            restore (*p, state);
             std::this_thread::sleep_for (std::chrono::milliseconds (random() % 25));
         }
 
